@@ -1,0 +1,38 @@
+# Zelmora XII VELK: the two commands are `make run` and `make test`.
+JOBS   ?= $(shell nproc)
+WERROR ?= OFF
+CMAKE_FLAGS = -G Ninja -DZELMORA_WERROR=$(WERROR)
+
+.PHONY: run test setup build test-sanitize fuzz bench e2e clean
+
+setup:
+	@bash scripts/setup.sh
+
+build: setup
+	@cmake -S . -B build $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build build -j $(JOBS)
+
+run: build
+	@bash scripts/run.sh build/game/zelmora
+
+test: build
+	@cd build && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The unit and ui tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: setup
+	@cmake -S . -B build-asan $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DZELMORA_SANITIZE=ON -DZELMORA_BENCH=OFF >/dev/null
+	@cmake --build build-asan -j $(JOBS)
+	@cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) --timeout 600 -LE e2e
+
+# The file readers under libFuzzer, for a bounded time.
+FUZZ_SECONDS ?= 25
+fuzz: setup
+	@CXX=clang++ cmake -S . -B build-fuzz $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELMORA_FUZZ=ON -DZELMORA_BENCH=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+	@bash scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS)
+
+bench: build
+	@bash scripts/bench.sh build
+
+clean:
+	rm -rf build build-asan build-fuzz

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/Colors.h"
+
+namespace zelmora {
+
+// The labels whose captions, colours or visibility the game changes.
+enum class Label {
+    Score,        // lblScore
+    TimeBonus,    // lblTimeBonus
+    TotalScore,   // lblTotalScore
+    Remain,       // lblRemain
+    Level,        // lblLevel
+    SumBonus,     // lblSumBonus
+    Firma,        // lblFirma
+    Position,     // lblPosition
+    NextPlace,    // lblNextPlace
+    CountLines1,  // lblCountLines(1) .. (4)
+    CountLines2,
+    CountLines3,
+    CountLines4,
+};
+
+inline constexpr Label countLinesLabel(int n) {
+    return static_cast<Label>(static_cast<int>(Label::CountLines1) + n - 1);
+}
+
+// The control pad.
+enum class Button { Rotate, Left, Right, Down };  // cmdRotate(0), cmdLeftRight(0), (2), cmdDown
+
+enum class Timer { Down, Level, MigCountLines, MigMenuControls, Demo };
+
+// Numbered as the help tour numbers them.
+enum class Sound { Zelmora = 1, Down, Left, Right, Rotate, Drop, DelLine };
+
+// Everything the player sees or hears of the game goes through this interface. The main window
+// implements it; tests record it.
+class GameView {
+public:
+    virtual ~GameView() = default;
+
+    // Labels. Texts are UTF-8.
+    virtual void setCaption(Label label, std::string_view text) = 0;
+    virtual void setForeColor(Label label, Color color) = 0;
+    virtual Color foreColor(Label label) const = 0;
+    virtual void setLabelVisible(Label label, bool visible) = 0;
+
+    // The control pad and the next-figure circle.
+    virtual void setButtonColor(Button button, Color color) = 0;
+    virtual void setDropEnabled(bool enabled) = 0;
+    virtual void setCircleColor(Color color) = 0;
+
+    // The statistics list: lines are only appended; the per-figure line is also selected.
+    virtual void clearStatistics() = 0;
+    virtual void appendStatistic(std::string_view line, bool select) = 0;
+
+    virtual void playSound(Sound sound) = 0;
+
+    // Painting: the whole well (fixed cells on black), its grid, the window around the falling
+    // figure, the next figure and the three future figures.
+    virtual void drawWell() = 0;
+    virtual void drawGrid() = 0;
+    virtual void drawFigure() = 0;
+    virtual void drawNextFigure() = 0;
+    virtual void drawFuture() = 0;
+
+    virtual void setTimer(Timer timer, bool enabled) = 0;
+    virtual bool timerEnabled(Timer timer) const = 0;
+
+    // The steps of a game's start that belong to the window, the records and the settings, in
+    // the order the start calls them.
+    virtual void enterProgramFolder() = 0;
+    virtual void rememberMenuColor() = 0;
+    virtual void stopDemo() = 0;             // chkDemo unticked, tmrDemo off
+    virtual void setBackBlack() = 0;         // the main window's back colour
+    virtual bool paused() const = 0;         // chkPause ticked
+    virtual void setControlPadVisible(bool visible) = 0;
+    virtual void layoutWindow() = 0;         // Minimize_Window
+    virtual void placePauseLabel() = 0;      // lblPause to fraControl's corner
+    virtual void loadRecords() = 0;          // read and list the table, set the standing
+    virtual void restoreWindows() = 0;       // settings once per process, side-window boxes
+    virtual void loadSounds() = 0;
+
+    // The running score's standing after a landing, in whole points.
+    virtual void updatePlace(int32_t points) = 0;
+    // The game is over; returns after a restart, or not at all.
+    virtual void finishGame(int32_t points) = 0;
+};
+
+}  // namespace zelmora

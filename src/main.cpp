@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::puts("Zelmora XII VELK");
+    return 0;
+}

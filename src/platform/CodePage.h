@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zelmora {
+
+// Windows-1251, the code page of the records and settings files. Names keep their bytes;
+// they are decoded only to be shown.
+QString fromCp1251(std::string_view bytes);
+// Nothing when the text holds a character the code page cannot hold.
+std::optional<std::string> toCp1251(const QString& text);
+bool fitsCp1251(const QString& text);
+
+}  // namespace zelmora

@@ -1,0 +1,66 @@
+#include "platform/TextFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace zelmora {
+
+std::vector<std::string> splitLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        const bool last = end == std::string::npos;
+        if (last) end = bytes.size();
+        size_t length = end - start;
+        if (length > 0 && bytes[start + length - 1] == '\r') --length;
+        lines.emplace_back(bytes, start, length);
+        start = last ? bytes.size() : end + 1;
+    }
+    return lines;
+}
+
+TextFileRead readTextLines(const std::string& path) {
+    TextFileRead read;
+    QFile file(QString::fromStdString(path));
+    if (!file.exists()) return read;
+    const auto bytes = readWholeFile(path);
+    if (!bytes) {
+        read.status = TextFileRead::Status::Unreadable;
+        return read;
+    }
+    read.status = TextFileRead::Status::Ok;
+    read.lines = splitLines(*bytes);
+    return read;
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const auto& line : lines) {
+        bytes += line;
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+bool writeTextLines(const std::string& path, const std::vector<std::string>& lines) {
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const std::string bytes = joinLines(lines);
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+        static_cast<qint64>(bytes.size())) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    return bytes.toStdString();
+}
+
+}  // namespace zelmora

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zelmora {
+
+// An 8-bit text file read whole: each line's exact bytes, without its CR LF (a bare LF also
+// ends a line). The records and settings files are written in Windows-1251 with CR LF.
+struct TextFileRead {
+    enum class Status { Ok, Missing, Unreadable };
+    Status status = Status::Missing;
+    std::vector<std::string> lines;
+};
+
+TextFileRead readTextLines(const std::string& path);
+
+// The lines joined, every one ended by CR LF.
+std::string joinLines(const std::vector<std::string>& lines);
+
+// Replaces the file atomically: a reader sees the old content or the new, never a torn one.
+bool writeTextLines(const std::string& path, const std::vector<std::string>& lines);
+
+// Splits file bytes into lines as readTextLines does.
+std::vector<std::string> splitLines(const std::string& bytes);
+
+// A whole file as bytes; nothing if it is missing or cannot be read.
+std::optional<std::string> readWholeFile(const std::string& path);
+
+}  // namespace zelmora
