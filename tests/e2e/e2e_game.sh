@@ -95,8 +95,13 @@ settings=$game/ZelmoraVelk.ini
 zelmora=$!
 pids+=("$zelmora")
 
-main=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zelmora XII VELK$' | head -n1) ||
-    fail "the main window did not appear"
+main=
+until=$((SECONDS + 30))
+while [ -z "$main" ]; do
+    kill -0 "$zelmora" 2>/dev/null || fail "the program ended before its window appeared"
+    [ "$SECONDS" -lt "$until" ] || fail "the main window did not appear"
+    main=$(timeout 1 xdotool search --sync --onlyvisible --name '^Zelmora XII VELK$' | head -n1 || true)
+done
 log "main window $main"
 
 # The first start writes a fresh records table and the current settings.

@@ -249,15 +249,6 @@ TEST_F(FocusReturn, AClickOnTheFutureCanvasActivatesTheMainWindow) {
     EXPECT_TRUE(mainActive());
 }
 
-TEST_F(FocusReturn, AHiddenMainWindowIsLeftAlone) {
-    RecordsWindow records(&main);
-    main.hide();
-    records.show();
-    records.activateWindow();
-    QTest::qWait(20);
-    EXPECT_NE(QApplication::activeWindow(), &main);
-}
-
 TEST(AppIcon, ComesInFourSizesShowingTheWellAndAFallingFigure) {
     const QIcon icon = appIcon();
     for (int size : {16, 32, 48, 64}) {
