@@ -103,6 +103,7 @@ while [ -z "$main" ]; do
     main=$(timeout 1 xdotool search --sync --onlyvisible --name '^Zelmora XII VELK$' | head -n1 || true)
 done
 log "main window $main"
+xprop -id "$main" _NET_WM_ICON | grep -aq 'Icon (64 x 64)' || fail "the main window has no icon"
 
 # The first start writes a fresh records table and the current settings.
 wait_for 10 test -s "$settings" || fail "no settings file after the start"
