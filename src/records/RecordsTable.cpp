@@ -1,7 +1,9 @@
 #include "records/RecordsTable.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLockFile>
+#include <QThread>
 #include <utility>
 
 #include "platform/CodePage.h"
@@ -17,7 +19,9 @@ using Status = TextFileRead::Status;
 // a copy that died (on another computer, where its process cannot be looked up).
 constexpr int kStaleLockMs = 3000;
 // Long enough to outlast a stale lock of a dead copy.
-constexpr int kLockWaitMs = 5000;
+constexpr int kLockWaitMs = 8000;
+// Copies waiting for each other try again this often, rather than backing off for seconds.
+constexpr int kLockRetryMs = 10;
 
 const std::string kFreshName = "Tavik";
 const std::string kFreshScore = "0";
@@ -54,7 +58,12 @@ class RecordsLock {
   public:
     explicit RecordsLock(const QString& recordsPath) : lock_(recordsPath + ".lock") {
         lock_.setStaleLockTime(kStaleLockMs);
-        locked_ = lock_.tryLock(kLockWaitMs);
+        QDeadlineTimer deadline(kLockWaitMs);
+        while (!(locked_ = lock_.tryLock(0))) {
+            // No folder to write in, or a lock that is not going away.
+            if (lock_.error() != QLockFile::LockFailedError || deadline.hasExpired()) break;
+            QThread::msleep(kLockRetryMs);
+        }
     }
     bool locked() const { return locked_; }
 

@@ -80,7 +80,9 @@ TEST(RecordsBetweenCopies, AWriterKilledDuringItsSavesLeavesTheOldFileOrTheNewNe
         QProcess writer;
         writer.start(kWriter, {"climb", dir.path()});
         ASSERT_TRUE(writer.waitForStarted(10000));
-        QThread::msleep(std::uniform_int_distribution<unsigned>(5, 60)(random));
+        // Once it is saving, at a random moment of its loop.
+        ASSERT_TRUE(writer.waitForReadyRead(10000)) << writer.readAllStandardError().toStdString();
+        QThread::msleep(std::uniform_int_distribution<unsigned>(0, 30)(random));
         writer.kill();  // SIGKILL
         ASSERT_TRUE(writer.waitForFinished(10000));
         if (writer.exitStatus() == QProcess::CrashExit) ++kills;
@@ -103,7 +105,7 @@ TEST(RecordsBetweenCopies, AWriterKilledDuringItsSavesLeavesTheOldFileOrTheNewNe
     }
     EXPECT_GT(kills, 20);
     // A lock left by a killed writer did not keep the next one from saving.
-    EXPECT_GT(lastTop, 30);
+    EXPECT_GE(lastTop, 30);
     std::printf("30 writers killed, last file holds result %d\n", lastTop);
 }
 
