@@ -54,23 +54,17 @@ std::string encodeName(const QString& text) {
     return bytes;
 }
 
-class RecordsLock {
-  public:
-    explicit RecordsLock(const QString& recordsPath) : lock_(recordsPath + ".lock") {
-        lock_.setStaleLockTime(kStaleLockMs);
-        QDeadlineTimer deadline(kLockWaitMs);
-        while (!(locked_ = lock_.tryLock(0))) {
-            // No folder to write in, or a lock that is not going away.
-            if (lock_.error() != QLockFile::LockFailedError || deadline.hasExpired()) break;
-            QThread::msleep(kLockRetryMs);
-        }
+// Takes the lock beside the records file, waiting for another copy to finish its rewrite.
+// False when there is no folder to write in or the lock does not go away.
+bool takeLock(QLockFile& lock) {
+    lock.setStaleLockTime(kStaleLockMs);
+    QDeadlineTimer deadline(kLockWaitMs);
+    while (!lock.tryLock(0)) {
+        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired()) return false;
+        QThread::msleep(kLockRetryMs);
     }
-    bool locked() const { return locked_; }
-
-  private:
-    QLockFile lock_;
-    bool locked_ = false;
-};
+    return true;
+}
 
 }  // namespace
 
@@ -79,6 +73,10 @@ RecordsTable::RecordsTable(const QString& folder, const Clock& clock)
 
 QString RecordsTable::filePath() const {
     return QDir(folder_).filePath(kFileName);
+}
+
+QString RecordsTable::lockPath() const {
+    return filePath() + QStringLiteral(".lock");
 }
 
 RecordsTable::Parsed RecordsTable::readFile() const {
@@ -100,8 +98,8 @@ RecordsTable::LoadStatus RecordsTable::Load_Best_Table() {
     if (parsed.status == Status::Missing) {
         // The fresh file is written only while there is still none: another copy may have
         // written its table in the meantime.
-        RecordsLock lock(filePath());
-        if (lock.locked()) {
+        QLockFile lock(lockPath());
+        if (takeLock(lock)) {
             parsed = readFile();
             if (parsed.status == Status::Missing &&
                 writeTextLines(filePath().toStdString(), {kFreshName, kFreshScore})) {
@@ -136,8 +134,8 @@ std::vector<std::string> RecordsTable::fileLines() const {
 }
 
 bool RecordsTable::Save_Best_Table() {
-    RecordsLock lock(filePath());
-    if (!lock.locked()) return false;
+    QLockFile lock(lockPath());
+    if (!takeLock(lock)) return false;
     // A table that exists but cannot be read is never replaced.
     if (readTextLines(filePath().toStdString()).status == Status::Unreadable) return false;
     return writeTextLines(filePath().toStdString(), fileLines());
@@ -233,7 +231,8 @@ RecordsTable::FinishOutcome RecordsTable::Finish_Record(int32_t lngResult,
     }
 
     // The dialog may have been open for minutes: merge into the file as it is now.
-    RecordsLock lock(filePath());
+    QLockFile lock(lockPath());
+    const bool locked = takeLock(lock);
     Parsed disk = readFile();
     if (disk.status == Status::Ok) {
         colNames_ = std::move(disk.names);
@@ -249,7 +248,7 @@ RecordsTable::FinishOutcome RecordsTable::Finish_Record(int32_t lngResult,
             outcome.place = at + 1;
         }
     }
-    if (lock.locked() && disk.status != Status::Unreadable)
+    if (locked && disk.status != Status::Unreadable)
         outcome.saved = writeTextLines(filePath().toStdString(), fileLines());
     return outcome;
 }

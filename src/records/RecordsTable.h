@@ -51,6 +51,8 @@ class RecordsTable {
     bool bCancelRecord() const { return bCancelRecord_; }
 
     QString filePath() const;
+    // Held by a copy while it reads, merges and replaces the file.
+    QString lockPath() const;
 
     // Replaces the lists with the file's content, writing the fresh table first if there is none.
     LoadStatus Load_Best_Table();
@@ -66,7 +68,10 @@ class RecordsTable {
     // The end of a game in one go: decides from a fresh read whether the result qualifies and
     // asks for the name without holding the lock; then, under the lock, re-reads the file,
     // inserts the result into what is on disk by the same rule, and replaces the file. The file
-    // is rewritten even when nothing entered. The lists end as the table written.
+    // is rewritten even when nothing entered. The lists end as the table written; the game
+    // then calls Fill_Best_Table. A file that exists but cannot be read, or a folder where the
+    // lock cannot be taken, is left as it is: the result then lives in memory for this session.
+    // Replaces Add_Record + Save_Best_Table, which remain for the plain routine order.
     FinishOutcome Finish_Record(int32_t lngResult, const NameAsker& askName);
 
     // The line of the records list for entry `index` (1-based) with the given name bytes.

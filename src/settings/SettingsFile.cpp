@@ -41,19 +41,6 @@ std::optional<float> toTwips(std::optional<double> value) {
     return static_cast<float>(*value);
 }
 
-class LineReader {
-  public:
-    explicit LineReader(std::vector<std::string> lines) : lines_(std::move(lines)) {}
-    std::optional<std::string> next() {
-        if (next_ >= lines_.size()) return std::nullopt;
-        return lines_[next_++];
-    }
-
-  private:
-    std::vector<std::string> lines_;
-    size_t next_ = 0;
-};
-
 }  // namespace
 
 SettingsFile::SettingsFile(const QString& folder, SettingsView& view)
@@ -83,16 +70,20 @@ bool SettingsFile::Save_Settings() {
 bool SettingsFile::readAndApply() {
     TextFileRead read = readTextLines(filePath().toStdString());
     if (read.status != TextFileRead::Status::Ok) return false;
-    LineReader in(std::move(read.lines));
+    size_t nextLine = 0;
+    const auto next = [&]() -> std::optional<std::string> {
+        if (nextLine >= read.lines.size()) return std::nullopt;
+        return read.lines[nextLine++];
+    };
 
     // Lenient lines never fail to parse; a line that is not there does.
     const auto lenient = [&]() -> std::optional<double> {
-        const auto line = in.next();
+        const auto line = next();
         if (!line) return std::nullopt;
         return lenientNumber(*line);
     };
     const auto strict = [&]() -> std::optional<double> {
-        const auto line = in.next();
+        const auto line = next();
         if (!line) return std::nullopt;
         return strictNumber(*line);
     };
@@ -103,7 +94,7 @@ bool SettingsFile::readAndApply() {
     if (!top || !view_.setMainWindowTop(*top)) return false;
 
     for (const SideWindow window : kSideWindows) {
-        const auto line = in.next();
+        const auto line = next();
         const auto visible = line ? strictBoolean(*line) : std::nullopt;
         if (!visible || !view_.setSideWindowVisible(window, *visible)) return false;
         if (!view_.sideWindowVisible(window)) continue;
@@ -114,7 +105,7 @@ bool SettingsFile::readAndApply() {
         if (!windowTop || !view_.setSideWindowTop(window, *windowTop)) return false;
     }
 
-    const auto line = in.next();
+    const auto line = next();
     const auto music = line ? strictInteger(*line) : std::nullopt;
     if (!music || *music < 0 || *music > 2) return false;
     return view_.setMusicState(*music);
