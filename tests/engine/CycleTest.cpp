@@ -6,7 +6,7 @@ namespace {
 constexpr std::string_view kBar = "0000111100000000";  // box column 1, rows 0..3
 
 class CycleTest : public GameFixture {
-protected:
+  protected:
     void SetUp() override {
         fillQueue();
         view.timers[Timer::Down] = true;
@@ -173,8 +173,8 @@ TEST_F(CycleTest, AfterTheLandingTheQueueMovesOnAndTheNewFigureStartsAtTheTop) {
     EXPECT_EQ(game.Array_Figure, expected);
     // The cells of the new falling and next figures wait for the next landing's cell bonus.
     EXPECT_EQ(game.intCells, 3 + 4);
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"drawFigure", "drawWell", "drawGrid", "drawFigure",
-                                                    "drawNextFigure", "drawFuture"}));
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"drawFigure", "drawWell", "drawGrid",
+                                                    "drawFigure", "drawNextFigure", "drawFuture"}));
 }
 
 TEST_F(CycleTest, ANewFigureOverlappingTheWellEndsTheGameOnceAfterTheLandingIsComplete) {

@@ -4,7 +4,7 @@ namespace zelmora {
 namespace {
 
 class DealTest : public GameFixture {
-protected:
+  protected:
     void script(std::initializer_list<float> values) {
         random.script.insert(random.script.end(), values);
     }
@@ -33,7 +33,8 @@ TEST_F(DealTest, TheFirstDrawPicksOneOfTheSevenPatterns) {
     const struct {
         float r;
         size_t k;
-    } cases[] = {{0.0f, 0}, {0.142f, 0}, {0.143f, 1}, {0.5f, 3}, {0.857f, 5}, {0.858f, 6}, {kLargest, 6}};
+    } cases[] = {{0.0f, 0},   {0.142f, 0}, {0.143f, 1},  {0.5f, 3},
+                 {0.857f, 5}, {0.858f, 6}, {kLargest, 6}};
     for (const auto& c : cases) {
         random.script = {0.0f, c.r, 0.0f};
         EXPECT_EQ(game.Generate_Figure(), kPatterns[c.k]) << c.r;
@@ -52,8 +53,8 @@ TEST_F(DealTest, AZelmoraFigureHasRandomCellsAndABonusBetween3000And5000Point1) 
         script({0.0f, 0.5f});  // k = 0, then 0.5 * 50 = 25: Zelmora
         discard(5);            // the second stirring: seconds + 1
         // Cells 1, 2 and 16 filled.
-        script({0.9f, 0.8f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f,
-                0.1f, 0.1f, 0.99f});
+        script({0.9f, 0.8f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f,
+                0.1f, 0.99f});
         script({c.bonusDraw});
         EXPECT_EQ(game.Generate_Figure(), "1100000000000001");
         EXPECT_TRUE(game.blnNewZelmora);

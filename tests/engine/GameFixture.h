@@ -11,7 +11,7 @@
 namespace zelmora {
 
 class GameFixture : public ::testing::Test {
-protected:
+  protected:
     FakeGameView view;
     ScriptedRandom random;
     FixedClock clock;
@@ -28,7 +28,8 @@ protected:
         for (int x = 4; x <= 18; ++x) game.Array_C[x][y] = x != skipColumn;
     }
     void fillQueue() {
-        for (size_t i = 1; i <= 5; ++i) game.Queue[i] = FigureSlot{std::string(kPatterns[i]), 0, false};
+        for (size_t i = 1; i <= 5; ++i)
+            game.Queue[i] = FigureSlot{std::string(kPatterns[i]), 0, false};
     }
     // Cells of the falling figure as (column, row) in the well.
     std::vector<std::pair<int, int>> figureCells() const {

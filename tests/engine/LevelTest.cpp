@@ -4,7 +4,7 @@ namespace zelmora {
 namespace {
 
 class LevelTest : public GameFixture {
-protected:
+  protected:
     // Removes `rows` full rows at the bottom through the well's own row removal.
     int16_t removeRows(int rows) {
         for (int r = 0; r < rows; ++r) fillRow(30 - r);

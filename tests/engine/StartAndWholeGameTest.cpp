@@ -14,10 +14,10 @@ TEST_F(StartTest, TheStartRunsItsStepsInOrderAndLeavesAFreshGame) {
     game.bytY = 20;
     game.Start_Game();
     EXPECT_EQ(view.calls,
-              (std::vector<std::string>{"enterProgramFolder", "rememberMenuColor", "stopDemo", "setBackBlack",
-                                        "layoutWindow", "placePauseLabel", "loadRecords", "drawWell",
-                                        "drawFigure", "drawGrid", "drawNextFigure", "restoreWindows",
-                                        "drawFuture", "loadSounds"}));
+              (std::vector<std::string>{
+                  "enterProgramFolder", "rememberMenuColor", "stopDemo", "setBackBlack",
+                  "layoutWindow", "placePauseLabel", "loadRecords", "drawWell", "drawFigure",
+                  "drawGrid", "drawNextFigure", "restoreWindows", "drawFuture", "loadSounds"}));
     EXPECT_EQ(game.Array_C, Game::Well{});
     EXPECT_EQ(game.bytX, 9);
     EXPECT_EQ(game.bytY, 0);
@@ -36,7 +36,9 @@ TEST_F(StartTest, TheStartRunsItsStepsInOrderAndLeavesAFreshGame) {
     int cells = 0;
     for (size_t i = 1; i <= 5; ++i) {
         ASSERT_EQ(game.Queue[i].strFIG.size(), 16u);
-        if (i <= 2) cells += static_cast<int>(std::count(game.Queue[i].strFIG.begin(), game.Queue[i].strFIG.end(), '1'));
+        if (i <= 2)
+            cells += static_cast<int>(
+                std::count(game.Queue[i].strFIG.begin(), game.Queue[i].strFIG.end(), '1'));
     }
     FigureGrid falling{}, next{};
     int16_t ignored = 0;
@@ -87,7 +89,7 @@ TEST_F(StartTest, ANoticeFromTheLastGameIsTakenDownWhenTheNextFigureIsOrdinary) 
 
 // A deterministic player: a few moves between ticks, drops now and then.
 class ScriptedPlayer {
-public:
+  public:
     void act(Game& game, int tick) {
         state_ = state_ * 1103515245u + 12345u;
         const unsigned move = (state_ >> 16) % 40;
@@ -102,7 +104,7 @@ public:
             game.Press_Down();
     }
 
-private:
+  private:
     unsigned state_ = 7;
 };
 
@@ -152,7 +154,9 @@ TEST_F(StartTest, AScriptedPlayerPlaysAWholeGameToGameOverWithTheScoreAndLevelAc
     ASSERT_EQ(view.finishedGames.size(), 1u);
     EXPECT_EQ(view.finishedGames[0], tenthsToPoints(expectedScore));
     EXPECT_GT(game.intFigures, 10);
-    EXPECT_EQ(view.statistics[static_cast<size_t>(view.selectedStatistic)].rfind(numberText(game.intFigures) + ". +", 0), 0u);
+    EXPECT_EQ(view.statistics[static_cast<size_t>(view.selectedStatistic)].rfind(
+                  numberText(game.intFigures) + ". +", 0),
+              0u);
 
     // A restart plays on from a fresh well.
     game.Prepare_Restart();

@@ -3,9 +3,9 @@
 namespace zelmora {
 namespace {
 
-constexpr std::string_view kBar = "0000111100000000";       // box column 1, rows 0..3
+constexpr std::string_view kBar = "0000111100000000";         // box column 1, rows 0..3
 constexpr std::string_view kLastColumn = "0000000000001111";  // box column 3 only
-constexpr std::string_view kS = "0000001001100100";         // .... / ..XX / .XX. / ....
+constexpr std::string_view kS = "0000001001100100";           // .... / ..XX / .XX. / ....
 
 using WellTest = GameFixture;
 
@@ -16,7 +16,7 @@ TEST_F(WellTest, SidewaysMovesAreRefusedOnlyByWallsAndFixedCellsUnderFilledCells
         int fixedX, fixedY;  // -1: none
         bool fits;
     } cases[] = {
-        {kBar, 3, 0, 0, -1, -1, false},   // bar in column 4 against the left wall
+        {kBar, 3, 0, 0, -1, -1, false},  // bar in column 4 against the left wall
         {kBar, 3, 0, 2, -1, -1, true},
         {kBar, 4, 0, 0, -1, -1, true},    // box overhangs column 3 with an empty column
         {kBar, 17, 0, 2, -1, -1, false},  // bar in column 18 against the right wall
@@ -25,8 +25,8 @@ TEST_F(WellTest, SidewaysMovesAreRefusedOnlyByWallsAndFixedCellsUnderFilledCells
         {kLastColumn, 1, 0, 2, -1, -1, true},  // three empty box columns hang over the margin
         {kBar, 9, 10, 0, 9, 12, false},        // a fixed cell beside the bar's third cell
         {kBar, 9, 10, 2, 11, 13, false},
-        {kBar, 9, 10, 2, 11, 14, true},        // below the bar: not in the way
-        {kBar, 9, 10, 0, 8, 11, true},         // under an empty box cell, two columns over
+        {kBar, 9, 10, 2, 11, 14, true},  // below the bar: not in the way
+        {kBar, 9, 10, 0, 8, 11, true},   // under an empty box cell, two columns over
     };
     for (const auto& c : cases) {
         game.Array_C = {};
@@ -111,7 +111,8 @@ TEST_F(WellTest, FullRowsGoFromTheBottomUpWhetherOrNotTheyAreAdjacent) {
         for (int y : c.full) fillRow(y);
         // A marker in every row that is not full shows where the rows went.
         for (int y = 0; y <= 30; ++y)
-            if (std::find(c.full.begin(), c.full.end(), y) == c.full.end()) game.Array_C[4 + y % 15][y] = true;
+            if (std::find(c.full.begin(), c.full.end(), y) == c.full.end())
+                game.Array_C[4 + y % 15][y] = true;
         const Game::Well before = game.Array_C;
         int16_t count = 0;
         game.Delete_Lines(game.intSpeed, count);

@@ -14,7 +14,7 @@ namespace zelmora {
 
 // Records what the game shows and hears, and lets a test answer the window's questions.
 class FakeGameView : public GameView {
-public:
+  public:
     std::map<Label, std::string> captions;
     std::map<Label, Color> foreColors;
     std::map<Label, bool> visible;
@@ -91,7 +91,7 @@ public:
 
 // Plays back the given values, then the real generator's; counts every draw.
 class ScriptedRandom : public RandomSource {
-public:
+  public:
     std::deque<float> script;
     int draws = 0;
     float next() override {
@@ -102,12 +102,12 @@ public:
         return r;
     }
 
-private:
+  private:
     Random fallback_;
 };
 
 class FixedClock : public Clock {
-public:
+  public:
     int second = 0;
     int seconds() const override { return second; }
     std::string shortDate() const override { return "22.12.2026"; }
