@@ -1,8 +1,10 @@
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <string>
 
 #include "audio/MusikModule.h"
@@ -136,6 +138,22 @@ TEST(PlaySound, ReleasingTheLastCopyOfAPlayingImageStopsAndFreesIt) {
     EXPECT_EQ(Mix_Playing(0), 0);
     // The mixer goes on working after the free.
     EXPECT_TRUE(musik.Play_Sound(shippedSound("left1.wav"), MusikModule::SND_ASYNC));
+}
+
+// Runs in a fresh process of its own, where the device has not been opened yet.
+TEST(PlaySoundDeathTest, WithoutAnAudioDeviceEveryPlayIsSilent) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+            MusikModule musik;
+            const SoundImage image = shippedSound("left1.wav");
+            bool started = false;
+            for (int i = 0; i < 3; ++i) started |= musik.Play_Sound(image, MusikModule::SND_ASYNC);
+            const bool silent = !started && musik.startCount() == 0 && !MusikModule::deviceOpen();
+            std::exit(silent && !image.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
