@@ -42,6 +42,8 @@ bool MusikModule::Play_Sound(const SoundImage& image, int16_t /*flags*/) {
     Mix_Chunk* chunk = image.chunk();
     if (!chunk) return false;
     if (Mix_PlayChannel(kChannel, chunk, 0) < 0) return false;
+    // Reloading the images at a new game does not cut short the sound playing.
+    playing_ = image;
     ++starts_;
     return true;
 }

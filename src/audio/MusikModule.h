@@ -38,6 +38,7 @@ class MusikModule {
 
   private:
     MusicSwitch musicOn_;
+    SoundImage playing_;  // the last sound started, kept alive until the next replaces it
     int starts_ = 0;
 };
 

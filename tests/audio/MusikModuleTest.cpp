@@ -128,15 +128,18 @@ TEST(PlaySound, DecodesAnImageOnceForAllItsCopiesAndPlays) {
     EXPECT_EQ(Mix_GetChunk(0), decoded);
 }
 
-TEST(PlaySound, ReleasingTheLastCopyOfAPlayingImageStopsAndFreesIt) {
-    MusikModule musik;
+TEST(PlaySound, ASoundPlaysOnWhenItsImageIsReleasedUntilTheModuleGoes) {
     {
-        const SoundImage image = shippedSound("zelmora1.wav");
-        ASSERT_TRUE(musik.Play_Sound(image, MusikModule::SND_ASYNC));
-        ASSERT_EQ(Mix_Playing(0), 1);
+        MusikModule musik;
+        {
+            const SoundImage image = shippedSound("zelmora1.wav");
+            ASSERT_TRUE(musik.Play_Sound(image, MusikModule::SND_ASYNC));
+        }
+        EXPECT_EQ(Mix_Playing(0), 1);
     }
     EXPECT_EQ(Mix_Playing(0), 0);
     // The mixer goes on working after the free.
+    MusikModule musik;
     EXPECT_TRUE(musik.Play_Sound(shippedSound("left1.wav"), MusikModule::SND_ASYNC));
 }
 

@@ -86,6 +86,19 @@ TEST(SoundSet, NumbersPickTheirImagesAndPlayThem) {
     EXPECT_EQ(musik.startCount(), 7);
 }
 
+TEST(SoundSet, ReloadingDoesNotCutShortTheSoundPlaying) {
+    MusikModule musik;
+    SoundSet sounds{musik};
+    sounds.load(std::string(ZELMORA_SOUND_DIR) + "/..");
+    ASSERT_TRUE(sounds.play(Sound::DelLine));
+    Mix_Chunk* playing = sounds.sndDelLine.chunk();
+    sounds.load(std::string(ZELMORA_SOUND_DIR) + "/..");
+    EXPECT_EQ(Mix_Playing(0), 1);
+    EXPECT_EQ(Mix_GetChunk(0), playing);
+    ASSERT_TRUE(sounds.play(Sound::Left));
+    EXPECT_EQ(Mix_GetChunk(0), sounds.sndLeft.chunk());
+}
+
 TEST(SoundSet, NumbersOutsideOneToSevenDoNothing) {
     MusikModule musik;
     SoundSet sounds{musik};
