@@ -222,6 +222,14 @@ TEST_F(RecordsFile, TheGameEndMergesIntoWhatIsOnDiskAfterTheDialog) {
     EXPECT_EQ(fileBytes(), "e1\r\n 300 \r\nMine\r\n 250 \r\nOther\r\n 200 \r\ne2\r\n 100 \r\n");
 }
 
+TEST_F(RecordsFile, AFileDeletedDuringTheGameRestartsFromTheFreshTableWithTheResult) {
+    writeTable({300, 200});
+    table.Load_Best_Table();
+    QFile::remove(QString::fromStdString(path()));
+    EXPECT_EQ(table.Finish_Record(50, dialog.asker()).place, 1);
+    EXPECT_EQ(fileBytes(), "UnNamed\r\n 50 \r\nTavik\r\n 0 \r\n");
+}
+
 TEST_F(RecordsFile, AnUnreadableTableIsNeverReplaced) {
     // A folder where the file should be cannot be read, even by an administrator.
     ASSERT_TRUE(QDir(dir.path()).mkdir("ZelmoraFathers.txt"));
