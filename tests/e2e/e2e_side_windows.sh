@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The side windows under a real window manager: "Auto" lines them up beside the main window, a
+# click on any of them hands the keyboard back to the main window, the user's close only hides
+# them, and closing the main window saves which are shown, so the next start shows them again.
+#
+# usage: e2e_side_windows.sh PROGRAM [SCREENSHOT_DIR]
+set -euo pipefail
+
+program=${1:?usage: e2e_side_windows.sh PROGRAM [SCREENSHOT_DIR]}
+shots=${ZELMORA_SCREENSHOTS:-${2:-}}
+source "$(dirname "$0")/lib.sh"
+
+records_caption="The Best Of The Zelmora"
+x_of() { xdotool getwindowgeometry --shell "$1" | sed -n 's/^X=//p'; }
+active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+hidden() { [ -z "$(window_named "$1")" ]; }
+
+start_display
+make_game_folder
+start_program
+wait_for 10 test -s "$settings" || fail "no settings file after the start"
+for caption in "$records_caption" Statistic Future; do
+    hidden "$caption" || fail "$caption is shown at the first start"
+done
+
+# Room on the left for the records window.
+xdotool windowmove --sync "$main" 300 100
+xdotool windowactivate --sync "$main"
+sleep 0.5
+
+# "Auto" (0, 6960 twips, 855 x 255) docks and shows all three.
+xdotool mousemove --window "$main" 28 472 click 1
+wait_for 10 sh -c "[ -n \"\$(xdotool search --onlyvisible --name '^Future\$')\" ] &&
+    [ -n \"\$(xdotool search --onlyvisible --name '^Statistic\$')\" ] &&
+    [ -n \"\$(xdotool search --onlyvisible --name '^$records_caption\$')\" ]" ||
+    fail "Auto did not show the three side windows"
+rec=$(window_named "$records_caption")
+stat=$(window_named Statistic)
+fut=$(window_named Future)
+sleep 0.5
+shot side-windows-docked
+[ "$(x_of "$rec")" -lt "$(x_of "$main")" ] && [ "$(x_of "$main")" -lt "$(x_of "$fut")" ] &&
+    [ "$(x_of "$fut")" -lt "$(x_of "$stat")" ] ||
+    fail "not docked records, main, future, statistics from left to right:" \
+        "$(x_of "$rec") $(x_of "$main") $(x_of "$fut") $(x_of "$stat")"
+log "docked: records $(x_of "$rec"), main $(x_of "$main"), future $(x_of "$fut")," \
+    "statistics $(x_of "$stat")"
+
+# A click on a side window: the keyboard goes straight back to the main window.
+for window in "$rec" "$stat" "$fut"; do
+    xdotool mousemove --window "$window" 40 20 click 1
+    # The window manager activates the clicked window first; give the program time to answer.
+    sleep 0.5
+    active_is "$main" || fail "a click on $(xdotool getwindowname "$window") kept the focus"
+done
+log "every side window hands the focus back"
+
+# The user's close only hides.
+for caption in Statistic Future; do
+    wmctrl -c "$caption"
+    wait_for 5 hidden "$caption" || fail "$caption stayed on the screen after its close"
+done
+kill -0 "$zelmora" || fail "the program ended when a side window was closed"
+log "closed by the user: Statistic and Future hidden"
+
+# Closing the main window saves the settings with only the records window shown.
+wmctrl -c "Zelmora XII VELK"
+expect_ended 15 "after the main window's close"
+expect_crlf "$settings"
+mapfile -t lines < <(tr -d '\r' <"$settings")
+[ "${#lines[@]}" -eq 8 ] && [ "${lines[2]}" = True ] && [ "${lines[5]}" = False ] &&
+    [ "${lines[6]}" = False ] || fail "settings after the close: $(od -c "$settings")"
+for i in 0 1 3 4 7; do
+    [[ ${lines[i]} =~ ^[\ -][0-9]+\ $ ]] || fail "line $((i + 1)) of the settings: '${lines[i]}'"
+done
+log "settings: ${lines[*]}"
+
+# The next start shows the records window again, and only that one.
+start_program
+wait_for 10 sh -c "[ -n \"\$(xdotool search --onlyvisible --name '^$records_caption\$')\" ]" ||
+    fail "the records window is not shown again at the next start"
+sleep 1
+hidden Statistic && hidden Future || fail "a window hidden at the close is shown again"
+shot side-windows-restored
+wmctrl -c "Zelmora XII VELK"
+expect_ended 15 "after the second close"
+log "passed in $((SECONDS - started)) s"

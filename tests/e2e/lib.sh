@@ -1,0 +1,120 @@
+# Shared by the end-to-end scripts: a private X server with openbox, a fresh program folder,
+# the program started in it, and cleanup of everything started here.
+# Needs: program (the executable), shots (screenshot folder or empty), and set -euo pipefail.
+
+for tool in Xvfb openbox xdotool wmctrl import xprop iconv; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is missing (scripts/setup.sh installs it)"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zelmora-e2e.XXXXXX")
+game=$work/game
+records=$game/ZelmoraFathers.txt
+settings=$game/ZelmoraVelk.ini
+pids=()
+zelmora=
+main=
+started=$SECONDS
+
+log() { printf '[%3ds] %s\n' $((SECONDS - started)) "$*"; }
+
+cleanup() {
+    local status=$?
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        kill "${pids[i]}" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    if [ "$status" -ne 0 ] && [ "$status" -ne 77 ]; then
+        echo "--- program output ---"
+        cat "$work"/zelmora*.log 2>/dev/null || true
+        echo "--- files left in $game ---"
+        ls -la "$game" 2>/dev/null || true
+        local keep
+        keep="${TMPDIR:-/tmp}/zelmora-e2e-failed-$(basename "$0" .sh)"
+        rm -rf "$keep" && mv "$work" "$keep" && echo "kept in $keep"
+    else
+        rm -rf "$work"
+    fi
+}
+trap cleanup EXIT
+
+shot() {
+    [ -n "$shots" ] || return 0
+    mkdir -p "$shots"
+    import -window root "$shots/$1.png" 2>/dev/null || log "no screenshot $1"
+}
+
+fail() {
+    log "FAIL: $*"
+    shot "failure-$(basename "$0" .sh)"
+    exit 1
+}
+
+# Waits up to $1 seconds for the command after it to succeed.
+wait_for() {
+    local limit=$1
+    shift
+    local until=$((SECONDS + limit))
+    while ! "$@" >/dev/null 2>&1; do
+        [ "$SECONDS" -lt "$until" ] || return 1
+        sleep 0.1
+    done
+}
+
+# The visible window with exactly this caption, or nothing.
+window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true; }
+
+start_display() {
+    # The X server picks a free display itself and tells us which.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    pids+=($!)
+    wait_for 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    export DISPLAY=":$(head -n1 "$work/display")"
+    log "X server on $DISPLAY"
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    pids+=($!)
+    wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+        fail "openbox did not start"
+}
+
+# A fresh program folder: the executable and its sounds, nothing else.
+make_game_folder() {
+    mkdir -p "$game" "$work/elsewhere"
+    cp "$program" "$game/"
+    if [ -d "$(dirname "$program")/sound" ]; then cp -r "$(dirname "$program")/sound" "$game/"; fi
+}
+
+# Starts the program from another folder (it must find its own) and waits for its window.
+runs=0
+start_program() {
+    runs=$((runs + 1))
+    (cd "$work/elsewhere" &&
+        exec env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$game/$(basename "$program")") \
+        >"$work/zelmora-$runs.log" 2>&1 &
+    zelmora=$!
+    pids+=("$zelmora")
+    main=
+    local until=$((SECONDS + 30))
+    while [ -z "$main" ]; do
+        kill -0 "$zelmora" 2>/dev/null || fail "the program ended before its window appeared"
+        [ "$SECONDS" -lt "$until" ] || fail "the main window did not appear"
+        main=$(timeout 1 xdotool search --sync --onlyvisible --name '^Zelmora XII VELK$' |
+            head -n1 || true)
+    done
+    log "program $zelmora started, main window $main"
+}
+
+# Waits for the program to end and fails unless it ended with status 0.
+expect_ended() {
+    wait_for "$1" sh -c "! kill -0 $zelmora" || fail "the program did not end: $2"
+    local status=0
+    wait "$zelmora" || status=$?
+    log "program ended with status $status"
+    [ "$status" -eq 0 ] || fail "exit status $status"
+}
+
+expect_crlf() {
+    if grep -qv $'\r$' "$1"; then fail "lines of $(basename "$1") must end with CR LF: $(od -c "$1")"; fi
+}
