@@ -58,9 +58,8 @@ log "game over after $drops drops: name dialog $dialog"
 sleep 0.5
 shot name-dialog
 
-# The name: replace whatever the box holds, then Enter.
+# The preset name is selected, so typing replaces it; Enter is Ok.
 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 50 "$name"
 xdotool key Return
 wait_for 10 sh -c "! xdotool search --onlyvisible --name '^ZelmoraPro$' | grep -qx '$dialog'" ||
