@@ -39,10 +39,11 @@ stat=$(window_named Statistic)
 fut=$(window_named Future)
 sleep 0.5
 shot side-windows-docked
-[ "$(x_of "$rec")" -lt "$(x_of "$main")" ] && [ "$(x_of "$main")" -lt "$(x_of "$fut")" ] &&
-    [ "$(x_of "$fut")" -lt "$(x_of "$stat")" ] ||
+if ! { [ "$(x_of "$rec")" -lt "$(x_of "$main")" ] && [ "$(x_of "$main")" -lt "$(x_of "$fut")" ] &&
+    [ "$(x_of "$fut")" -lt "$(x_of "$stat")" ]; }; then
     fail "not docked records, main, future, statistics from left to right:" \
         "$(x_of "$rec") $(x_of "$main") $(x_of "$fut") $(x_of "$stat")"
+fi
 log "docked: records $(x_of "$rec"), main $(x_of "$main"), future $(x_of "$fut")," \
     "statistics $(x_of "$stat")"
 
@@ -68,8 +69,10 @@ wmctrl -c "Zelmora XII VELK"
 expect_ended 15 "after the main window's close"
 expect_crlf "$settings"
 mapfile -t lines < <(tr -d '\r' <"$settings")
-[ "${#lines[@]}" -eq 8 ] && [ "${lines[2]}" = True ] && [ "${lines[5]}" = False ] &&
-    [ "${lines[6]}" = False ] || fail "settings after the close: $(od -c "$settings")"
+if ! { [ "${#lines[@]}" -eq 8 ] && [ "${lines[2]}" = True ] && [ "${lines[5]}" = False ] &&
+    [ "${lines[6]}" = False ]; }; then
+    fail "settings after the close: $(od -c "$settings")"
+fi
 for i in 0 1 3 4 7; do
     [[ ${lines[i]} =~ ^[\ -][0-9]+\ $ ]] || fail "line $((i + 1)) of the settings: '${lines[i]}'"
 done
@@ -80,7 +83,7 @@ start_program
 wait_for 10 sh -c "[ -n \"\$(xdotool search --onlyvisible --name '^$records_caption\$')\" ]" ||
     fail "the records window is not shown again at the next start"
 sleep 1
-hidden Statistic && hidden Future || fail "a window hidden at the close is shown again"
+if ! hidden Statistic || ! hidden Future; then fail "a window hidden at the close is shown again"; fi
 shot side-windows-restored
 wmctrl -c "Zelmora XII VELK"
 expect_ended 15 "after the second close"

@@ -1,6 +1,8 @@
 # Shared by the end-to-end scripts: a private X server with openbox, a fresh program folder,
 # the program started in it, and cleanup of everything started here.
 # Needs: program (the executable), shots (screenshot folder or empty), and set -euo pipefail.
+# shellcheck disable=SC2034  # records and settings are for the scripts that source this
+: "${program:?}"
 
 for tool in Xvfb openbox xdotool wmctrl import xprop iconv; do
     if ! command -v "$tool" >/dev/null; then
@@ -71,7 +73,8 @@ start_display() {
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     pids+=($!)
     wait_for 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    export DISPLAY=":$(head -n1 "$work/display")"
+    DISPLAY=":$(head -n1 "$work/display")"
+    export DISPLAY
     log "X server on $DISPLAY"
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     pids+=($!)
