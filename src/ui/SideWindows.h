@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+
+#include "engine/Figures.h"
+
+class QListWidget;
+
+namespace zelmora {
+
+// The three side windows of the main window: the records table, the statistics list and the
+// future figures. Created hidden on first use and kept until the main window unloads them.
+class SideWindows {
+  public:
+    explicit SideWindows(QWidget* mainWindow) : main_(mainWindow) {}
+
+    QWidget* records();
+    QWidget* statistic();
+    QWidget* future();
+    QListWidget* lstTable();
+    QListWidget* lstStatistic();
+    void drawFuture(const std::array<FigureSlot, 6>& queue);
+    // Closes all three for real, in the order records, statistics, future.
+    void unloadByProgram();
+    bool created() const { return !records_.isNull(); }
+
+  private:
+    void create();
+
+    QWidget* main_;
+    QPointer<QWidget> records_;
+    QPointer<QWidget> statistic_;
+    QPointer<QWidget> future_;
+    QPointer<QListWidget> lstTable_;
+    QPointer<QListWidget> lstStatistic_;
+};
+
+}  // namespace zelmora
