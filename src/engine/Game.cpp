@@ -1,6 +1,440 @@
 #include "engine/Game.h"
 
+#include <algorithm>
+
+#include "platform/Clock.h"
+#include "platform/Numeric.h"
+#include "platform/Random.h"
+
 namespace zelmora {
+
+namespace {
+
+constexpr int kFirstColumn = 4;
+constexpr int kRowWidth = 15;
+constexpr int kRowsPerLevel = 9;
+constexpr int16_t kTopSpeed = 150;
+constexpr int16_t kTimeBonusTicks = 200;
+
+bool filled(const std::string& pattern, int x, int y) {
+    const size_t k = static_cast<size_t>(4 * x + y);
+    return k < pattern.size() && pattern[k] == '1';
+}
+
+}  // namespace
+
 Game::Game(GameView& view, RandomSource& random, Clock& clock)
     : view_(view), random_(random), clock_(clock) {}
+
+// --- The well and the figures -------------------------------------------------------------
+
+void Game::Initialize_Array_For_Plonix(FigureGrid& a, const std::string& strFIG) {
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 4; ++y) {
+            a[x][y] = filled(strFIG, x, y);
+            if (a[x][y]) ++intCells;
+        }
+}
+
+bool Game::Enable_Move_Left_Right(int16_t Index) const {
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            if (!Array_Figure[i][j]) continue;
+            const int c = bytX + i + Index - 1;
+            if (c < kFirstColumn || c > bytMaxX - 4 || Array_C[c][bytY + j]) return false;
+        }
+    return true;
+}
+
+bool Game::Enable_Move_Down() const {
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            if (!Array_Figure[i][j]) continue;
+            if (bytY + j >= bytMaxY - 4 || Array_C[bytX + i][bytY + j + 1]) return false;
+        }
+    return true;
+}
+
+bool Game::Enable_Rotate(const FigureGrid& turned) const {
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            if (!turned[i][j]) continue;
+            const int x = bytX + i;
+            const int y = bytY + j;
+            if (x < kFirstColumn || x > bytMaxX - 4 || y > bytMaxY - 4 || Array_C[x][y])
+                return false;
+        }
+    return true;
+}
+
+void Game::Rotate_Figure() {
+    FigureGrid turned{};
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 4; ++y) turned[3 - y][x] = Array_Figure[x][y];
+    if (Enable_Rotate(turned)) Array_Figure = turned;
+}
+
+void Game::Update_Array_C() {
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            if (Array_Figure[i][j]) Array_C[bytX + i][bytY + j] = true;
+    blnDownEnabled = true;
+    view_.setDropEnabled(true);
+}
+
+bool Game::GameOver() const {
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            if (Array_Figure[i][j] && Array_C[bytX + i][bytY + j]) return true;
+    return false;
+}
+
+void Game::Delete_Lines(int16_t& speed, int16_t& intCount) {
+    int y = bytMaxY;
+    while (y >= 0) {
+        int count = 0;
+        for (int x = 0; x <= bytMaxX; ++x) count += Array_C[x][y] ? 1 : 0;
+        if (count != kRowWidth) {
+            --y;
+            continue;
+        }
+        ++intCount;
+        for (int r = y; r >= 1; --r)
+            for (int x = 0; x <= bytMaxX; ++x) Array_C[x][r] = Array_C[x][r - 1];
+        for (int x = 0; x <= bytMaxX; ++x) Array_C[x][0] = false;
+        Level_Row_Removed(speed);
+        // The row that moved down into y may be full too: look at it again.
+    }
+}
+
+// --- The deal and the queue ---------------------------------------------------------------
+
+void Game::Stir(int count) {
+    for (int i = 0; i < count; ++i) random_.next();
+}
+
+std::string Game::Generate_Figure() {
+    Stir(2 * clock_.seconds() + 1);
+    lngNewBonus = 0;
+    const auto k = std::clamp<int64_t>(integerPart(static_cast<double>(random_.next()) * 7), 0, 6);
+    std::string pattern(kPatterns[static_cast<size_t>(k)]);
+    blnNewZelmora = false;
+    if (integerPart(static_cast<double>(random_.next()) * 50) == 25) {
+        Initialize_Array_For_Zelmora(pattern);
+        blnNewZelmora = true;
+        if (pattern == kSuperPattern)
+            lngNewBonus = kSuperBonus;
+        else
+            lngNewBonus = roundToInt32(static_cast<double>(random_.next()) * 20001 + 30000);
+    }
+    return pattern;
+}
+
+void Game::Initialize_Array_For_Zelmora(std::string& strZelmora) {
+    Stir(clock_.seconds() + 1);
+    strZelmora.clear();
+    uint8_t count = 0;
+    for (int k = 0; k < 16; ++k) {
+        if (random_.next() < 0.8f) {
+            strZelmora += '0';
+        } else {
+            strZelmora += '1';
+            ++count;
+        }
+    }
+    if (count == 0) strZelmora = kSuperPattern;
+}
+
+void Game::Shift_Queue() {
+    for (size_t i = 2; i <= 5; ++i) Queue[i - 1] = Queue[i];
+    std::string pattern = Generate_Figure();
+    Queue[5] = FigureSlot{std::move(pattern), lngNewBonus, blnNewZelmora};
+}
+
+void Game::Show_Figure_Bonus() {
+    const FigureSlot& next = Queue[2];
+    if (!next.blnZelmora) {
+        ColorFigura = kCyan;
+        return;
+    }
+    view_.playSound(Sound::Zelmora);
+    view_.setLabelVisible(Label::Firma, true);
+    ColorFigura = kRed;
+    if (next.strFIG == kSuperPattern) {
+        ColorFigura = kBlue;
+        view_.setForeColor(Label::Firma, kBlue);
+        view_.setCaption(Label::Firma, "This Is Zelmora Bonus 25000 у.е.");
+        view_.appendStatistic("...SUPER ZELMORA !!!", false);
+    } else {
+        view_.setForeColor(Label::Firma, kCyan);
+        view_.setCaption(Label::Firma,
+                         "Zelmora-фигурка Bonus " + Points_Text(next.lngBonus) + " у.е.");
+        view_.appendStatistic("...Zelmora", false);
+    }
+}
+
+// --- The game cycle and the scoring --------------------------------------------------------
+
+std::string Game::Points_Text(int32_t tenths) const {
+    return numberText(tenthsToPoints(tenths));
+}
+
+void Game::Show_Time_Bonus(int16_t value) {
+    view_.setCaption(Label::TimeBonus, numberText(value));
+    view_.setCaption(Label::TotalScore, numberText(lngTotalTime));
+}
+
+void Game::tmrDown_Timer() {
+    if (blnFinishing) return;
+    ++intTicks;
+    if (!blnDrop && intTime <= kTimeBonusTicks) {
+        Show_Time_Bonus(static_cast<int16_t>(kTimeBonusTicks - intTime));
+        ++intTime;
+    }
+    if (intTicks < kTopSpeed - intSpeed && !blnDrop) return;
+
+    // A fall step: the figure is painted where it is, then moved.
+    view_.drawFigure();
+    if (Enable_Move_Down()) {
+        ++bytY;
+        intTicks = 0;
+        return;
+    }
+
+    // The figure lands.
+    view_.setButtonColor(Button::Down, lngButtonColor);
+    view_.setLabelVisible(Label::Firma, false);
+    Update_Array_C();
+    int16_t n = 0;
+    Delete_Lines(intSpeed, n);
+    view_.drawWell();
+    view_.drawGrid();
+    view_.playSound(Sound::Down);
+    lngScoreBefore = lngScore;
+    if (n > 0) {
+        view_.playSound(Sound::DelLine);
+        const int32_t rowBonus = roundToInt32(static_cast<double>(n) * n * n * 750 + 2000);
+        lngScore += rowBonus;
+        intLastLines = n;
+        for (int i = 1; i <= 4; ++i) view_.setForeColor(countLinesLabel(i), kYellow);
+        if (view_.timerEnabled(Timer::MigCountLines))
+            intFlash = 0;
+        else
+            view_.setTimer(Timer::MigCountLines, true);
+        ++lngCountLines[static_cast<size_t>(n)];
+        const int32_t count = lngCountLines[static_cast<size_t>(n)];
+        view_.setCaption(countLinesLabel(n),
+                         numberText(n) + "-Lines*" + numberText(count) + " = " +
+                             numberText(roundHalfEven(rowBonus / 10.0 * count)));
+    }
+    lngScore += static_cast<int16_t>((201 - intTime) * 10 + intCells * 4);
+    intTicks = 0;
+    blnDrop = false;
+    view_.updatePlace(tenthsToPoints(lngScore));
+
+    // The next figure comes in at the top.
+    bytX = 9;
+    bytY = 0;
+    intCells = 0;
+    lngSumBonus += Queue[1].lngBonus;
+    if (lngSumBonus > 0)
+        view_.setCaption(Label::SumBonus, "  Zelmora Bonus : " + Points_Text(lngSumBonus));
+    lngScore += Queue[1].lngBonus;
+    Shift_Queue();
+    Initialize_Array_For_Plonix(Array_Figure, Queue[1].strFIG);
+    view_.drawFigure();
+    Show_Figure_Bonus();
+    Initialize_Array_For_Plonix(Array_Next, Queue[2].strFIG);
+    view_.drawNextFigure();
+    lngTotalTime += 201 - intTime;
+    Show_Time_Bonus(static_cast<int16_t>(kTimeBonusTicks - intTime));
+    intTime = 0;
+    view_.setCaption(Label::Score, Points_Text(lngScore));
+    ++intFigures;
+
+    std::string line = numberText(intFigures) + ". +" + Points_Text(lngScore - lngScoreBefore);
+    if (n > 0) line += " -> " + numberText(n) + " lines";
+    view_.appendStatistic(line, true);
+    view_.drawFuture();
+
+    if (GameOver()) {
+        // The end is handled once: no tick lands anything while its dialogs are open.
+        blnFinishing = true;
+        view_.setTimer(Timer::Down, false);
+        view_.finishGame(tenthsToPoints(lngScore));
+    }
+}
+
+// --- Levels --------------------------------------------------------------------------------
+
+void Game::Level_Row_Removed(int16_t& speed) {
+    ++intLines;
+    const int remaining = kRowsPerLevel - intLines;
+    std::string digits;
+    for (int d = 1; d <= remaining; ++d) digits += static_cast<char>('0' + d);
+    if (remaining == 0) digits = "123456789";
+    view_.setCaption(Label::Remain, digits);
+
+    if (speed < kTopSpeed && intLines > kRowsPerLevel - 1) {
+        speed = static_cast<int16_t>(speed + 15);
+        ++intLevel;
+        intLines = 0;
+        const std::string caption = "Level # " + numberText(intLevel);
+        view_.setCaption(Label::Level, caption);
+        view_.appendStatistic("..." + caption, false);
+        view_.appendStatistic("...Score : " + Points_Text(lngScore), false);
+        view_.setTimer(Timer::Level, true);
+    }
+}
+
+void Game::tmrLevel_Timer() {
+    ++intLevelFlash;
+    const auto colour = roundHalfEven(static_cast<double>(random_.next()) * 15);
+    view_.setForeColor(Label::Level,
+                       kPalette[static_cast<size_t>(std::clamp<int64_t>(colour, 0, 15))]);
+    if (intLevelFlash > 10) {
+        view_.setTimer(Timer::Level, false);
+        view_.setForeColor(Label::Level,
+                           kPalette[static_cast<size_t>(std::clamp(intLevel + 1, 0, 15))]);
+        intLevelFlash = 0;
+    }
+}
+
+void Game::tmrMigCountLines_Timer() {
+    intFlashIndex = intLastLines;
+    ++intFlash;
+    if (intFlashIndex < 1 || intFlashIndex > 4) {
+        // Nothing has been removed yet, so there is no label to blink.
+        view_.setTimer(Timer::MigCountLines, false);
+        intFlash = 0;
+        return;
+    }
+    const Label label = countLinesLabel(intFlashIndex);
+    view_.setForeColor(label, view_.foreColor(label) != kBlack ? kBlack : kYellow);
+    if (intFlash > 5) {
+        view_.setTimer(Timer::MigCountLines, false);
+        view_.setForeColor(label, kYellow);
+        intFlash = 0;
+    }
+}
+
+// --- The player's moves --------------------------------------------------------------------
+
+void Game::Press_Left_Right(int16_t Index) {
+    if (Index != 0 && Index != 2) return;
+    view_.setButtonColor(Index == 0 ? Button::Left : Button::Right, kGreen);
+    if (!Enable_Move_Left_Right(Index)) return;
+    bytX = static_cast<uint8_t>(bytX + Index - 1);
+    view_.playSound(Index == 0 ? Sound::Left : Sound::Right);
+    view_.drawFigure();
+}
+
+void Game::Release_Left_Right() {
+    view_.setButtonColor(Button::Left, lngButtonColor);
+    view_.setButtonColor(Button::Right, lngButtonColor);
+}
+
+void Game::Press_Rotate() {
+    view_.setButtonColor(Button::Rotate, kYellow);
+    view_.playSound(Sound::Rotate);
+    Rotate_Figure();
+    view_.drawFigure();
+}
+
+void Game::Release_Rotate() {
+    view_.setButtonColor(Button::Rotate, lngButtonColor);
+}
+
+void Game::Press_Down() {
+    blnDrop = true;
+    view_.setButtonColor(Button::Down, kBlack);
+    view_.playSound(Sound::Drop);
+    blnDownEnabled = false;
+    view_.setDropEnabled(false);
+}
+
+// --- Start and end -------------------------------------------------------------------------
+
+void Game::Prepare_Restart() {
+    lngScore = 0;
+    intSpeed = 0;
+}
+
+void Game::Start_Game() {
+    view_.enterProgramFolder();
+    view_.rememberMenuColor();
+    view_.stopDemo();
+
+    intLevel = 0;
+    view_.setCaption(Label::Remain, "");
+    view_.setForeColor(Label::Level, kPalette[1]);
+    view_.setCaption(Label::Level, "Level # 0");
+    view_.setCaption(Label::Position, "");
+    view_.setCaption(Label::NextPlace, "");
+    view_.setLabelVisible(Label::NextPlace, true);
+
+    Array_Figure = {};
+    Array_Next = {};
+    Array_C = {};
+    bytMaxX = kWellColumns - 1;
+    bytMaxY = kWellRows - 1;
+    bytX = 9;
+    bytY = 0;
+    view_.setBackBlack();
+
+    Stir(2 * clock_.seconds() + 1);
+    const auto buttonIndex = integerPart(static_cast<double>(random_.next()) * 15) + 1;
+    lngButtonColor = kPalette[static_cast<size_t>(std::clamp<int64_t>(buttonIndex, 1, 15))];
+    for (Button b : {Button::Down, Button::Left, Button::Right, Button::Rotate})
+        view_.setButtonColor(b, lngButtonColor);
+    const auto circleIndex = roundHalfEven(static_cast<double>(random_.next()) * 15);
+    view_.setCircleColor(kPalette[static_cast<size_t>(std::clamp<int64_t>(circleIndex, 0, 15))]);
+
+    blnFinishing = false;
+    const bool paused = view_.paused();
+    view_.setTimer(Timer::Down, !paused);
+    view_.setControlPadVisible(!paused);
+
+    lngCountLines = {};
+    view_.setCaption(Label::Score, "---");
+    blnGame = true;
+    for (int i = 1; i <= 4; ++i) view_.setCaption(countLinesLabel(i), "");
+    view_.layoutWindow();
+    intCells = 0;
+    intFigures = 0;
+    intLines = 0;
+    view_.placePauseLabel();
+
+    for (size_t i = 1; i <= 5; ++i) {
+        std::string pattern = Generate_Figure();
+        Queue[i] = FigureSlot{std::move(pattern), lngNewBonus, blnNewZelmora};
+    }
+    Initialize_Array_For_Plonix(Array_Figure, Queue[1].strFIG);
+    Initialize_Array_For_Plonix(Array_Next, Queue[2].strFIG);
+    // A notice left from the last game must not announce a figure that is not coming.
+    view_.setLabelVisible(Label::Firma, false);
+    Show_Figure_Bonus();
+
+    view_.loadRecords();
+
+    view_.clearStatistics();
+    view_.setForeColor(Label::Score, kYellow);
+    lngSumBonus = 0;
+    view_.setCaption(Label::SumBonus, "");
+    lngTotalTime = 0;
+
+    view_.drawWell();
+    view_.drawFigure();
+    view_.drawGrid();
+    view_.drawNextFigure();
+
+    blnDownEnabled = true;
+    view_.setDropEnabled(true);
+    blnDrop = false;
+
+    view_.restoreWindows();
+    view_.drawFuture();
+    view_.loadSounds();
+}
+
 }  // namespace zelmora

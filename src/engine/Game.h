@@ -16,12 +16,12 @@ class RandomSource;
 // The whole game: the well, the figures, the deal, the tick, the scoring and the levels. It owns
 // no timer, clock or random source; every visible effect goes through the GameView.
 class Game {
-public:
+  public:
     Game(GameView& view, RandomSource& random, Clock& clock);
 
     // --- The well and the figures ---------------------------------------------------------
-    static constexpr int kWellColumns = 23;  // x 0..22, playable 4..18
-    static constexpr int kWellRows = 35;     // y 0..34, playable 0..30
+    static constexpr int kWellColumns = 23;                              // x 0..22, playable 4..18
+    static constexpr int kWellRows = 35;                                 // y 0..34, playable 0..30
     using Well = std::array<std::array<bool, kWellRows>, kWellColumns>;  // [x][y]
 
     Well Array_C{};
@@ -97,9 +97,9 @@ public:
     void Prepare_Restart();
     bool finishing() const { return blnFinishing; }
 
-private:
+  private:
     void Stir(int count);
-    void Level_Row_Removed();
+    void Level_Row_Removed(int16_t& speed);
     std::string Points_Text(int32_t tenths) const;
 
     GameView& view_;

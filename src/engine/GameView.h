@@ -39,7 +39,7 @@ enum class Sound { Zelmora = 1, Down, Left, Right, Rotate, Drop, DelLine };
 // Everything the player sees or hears of the game goes through this interface. The main window
 // implements it; tests record it.
 class GameView {
-public:
+  public:
     virtual ~GameView() = default;
 
     // Labels. Texts are UTF-8.
@@ -74,14 +74,14 @@ public:
     // the order the start calls them.
     virtual void enterProgramFolder() = 0;
     virtual void rememberMenuColor() = 0;
-    virtual void stopDemo() = 0;             // chkDemo unticked, tmrDemo off
-    virtual void setBackBlack() = 0;         // the main window's back colour
-    virtual bool paused() const = 0;         // chkPause ticked
+    virtual void stopDemo() = 0;      // chkDemo unticked, tmrDemo off
+    virtual void setBackBlack() = 0;  // the main window's back colour
+    virtual bool paused() const = 0;  // chkPause ticked
     virtual void setControlPadVisible(bool visible) = 0;
-    virtual void layoutWindow() = 0;         // Minimize_Window
-    virtual void placePauseLabel() = 0;      // lblPause to fraControl's corner
-    virtual void loadRecords() = 0;          // read and list the table, set the standing
-    virtual void restoreWindows() = 0;       // settings once per process, side-window boxes
+    virtual void layoutWindow() = 0;     // Minimize_Window
+    virtual void placePauseLabel() = 0;  // lblPause to fraControl's corner
+    virtual void loadRecords() = 0;      // read and list the table, set the standing
+    virtual void restoreWindows() = 0;   // settings once per process, side-window boxes
     virtual void loadSounds() = 0;
 
     // The running score's standing after a landing, in whole points.

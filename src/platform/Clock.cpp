@@ -6,7 +6,9 @@
 
 namespace zelmora {
 
-int SystemClock::seconds() const { return QTime::currentTime().second(); }
+int SystemClock::seconds() const {
+    return QTime::currentTime().second();
+}
 
 std::string SystemClock::shortDate() const {
     return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();

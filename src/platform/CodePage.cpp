@@ -17,6 +17,8 @@ std::optional<std::string> toCp1251(const QString& text) {
     return bytes.toStdString();
 }
 
-bool fitsCp1251(const QString& text) { return toCp1251(text).has_value(); }
+bool fitsCp1251(const QString& text) {
+    return toCp1251(text).has_value();
+}
 
 }  // namespace zelmora

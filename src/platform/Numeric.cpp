@@ -10,7 +10,9 @@ namespace zelmora {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 template <typename Int>
 Int saturate(double rounded) {
@@ -45,8 +47,7 @@ size_t parseLeadingNumber(std::string_view text, double& value) {
         if (j > expDigits) end = j;
     }
     double magnitude = 0.0;
-    const auto result =
-        std::from_chars(text.data() + mantissaStart, text.data() + end, magnitude);
+    const auto result = std::from_chars(text.data() + mantissaStart, text.data() + end, magnitude);
     if (result.ec == std::errc::result_out_of_range) {
         // Too large or too small for a double: the exponent's sign tells which.
         const auto e = text.find_first_of("eE", mantissaStart);
@@ -59,13 +60,21 @@ size_t parseLeadingNumber(std::string_view text, double& value) {
 
 }  // namespace
 
-int64_t roundHalfEven(double value) { return saturate<int64_t>(std::nearbyint(value)); }
-int16_t roundToInt16(double value) { return saturate<int16_t>(std::nearbyint(value)); }
-int32_t roundToInt32(double value) { return saturate<int32_t>(std::nearbyint(value)); }
-uint8_t roundToUInt8(double value) { return saturate<uint8_t>(std::nearbyint(value)); }
-int64_t integerPart(double value) { return saturate<int64_t>(std::trunc(value)); }
-
-std::string numberText(int64_t value) { return std::to_string(value); }
+int64_t roundHalfEven(double value) {
+    return saturate<int64_t>(std::nearbyint(value));
+}
+int16_t roundToInt16(double value) {
+    return saturate<int16_t>(std::nearbyint(value));
+}
+int32_t roundToInt32(double value) {
+    return saturate<int32_t>(std::nearbyint(value));
+}
+uint8_t roundToUInt8(double value) {
+    return saturate<uint8_t>(std::nearbyint(value));
+}
+int64_t integerPart(double value) {
+    return saturate<int64_t>(std::trunc(value));
+}
 
 std::string numberText(double value) {
     if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
@@ -104,7 +113,8 @@ std::optional<bool> strictBoolean(std::string_view text) {
     while (!t.empty() && isBlank(t.front())) t.remove_prefix(1);
     while (!t.empty() && (isBlank(t.back()) || t.back() == '\r')) t.remove_suffix(1);
     auto equalsIgnoringCase = [](std::string_view a, std::string_view b) {
-        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                    return std::tolower(static_cast<unsigned char>(x)) ==
                           std::tolower(static_cast<unsigned char>(y));
                });

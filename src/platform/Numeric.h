@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,10 +19,14 @@ uint8_t roundToUInt8(double value);
 int64_t integerPart(double value);
 
 // Scores are held in tenths; shown and passed on in whole points.
-inline int32_t tenthsToPoints(int32_t tenths) { return roundToInt32(tenths / 10.0); }
+inline int32_t tenthsToPoints(int32_t tenths) {
+    return roundToInt32(tenths / 10.0);
+}
 
 // Shortest decimal text, "-" before a negative value, no leading blank.
-std::string numberText(int64_t value);
+inline std::string numberText(std::integral auto value) {
+    return std::to_string(static_cast<int64_t>(value));
+}
 std::string numberText(double value);
 
 // Blanks are skipped anywhere, the leading decimal number is taken (point as separator, optional

@@ -6,7 +6,7 @@ namespace zelmora {
 
 // The program's source of uniform single-precision values in [0, 1).
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     virtual float next() = 0;
 };
@@ -14,10 +14,10 @@ public:
 // One generator for the whole process. It always starts from the same state and is never
 // seeded from the clock: the game stirs it by discarding draws instead.
 class Random final : public RandomSource {
-public:
+  public:
     float next() override;
 
-private:
+  private:
     std::mt19937 generator_;  // default state, identical in every run
 };
 

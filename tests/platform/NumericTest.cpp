@@ -1,9 +1,9 @@
-#include "platform/Numeric.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "platform/Numeric.h"
 
 namespace zelmora {
 namespace {
@@ -12,8 +12,8 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour) {
     const struct {
         double value;
         int64_t rounded;
-    } cases[] = {{2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {0.49, 0}, {2.51, 3},
-                 {-2.5, -2}, {4123.4, 4123}, {3000.5, 3000}, {3001.5, 3002}};
+    } cases[] = {{2.5, 2},  {3.5, 4},   {-0.5, 0},      {-1.5, -2},     {0.49, 0},
+                 {2.51, 3}, {-2.5, -2}, {4123.4, 4123}, {3000.5, 3000}, {3001.5, 3002}};
     for (const auto& c : cases) EXPECT_EQ(roundHalfEven(c.value), c.rounded) << c.value;
 }
 
@@ -54,12 +54,13 @@ TEST(LenientNumber, SkipsBlanksAnywhereAndTakesTheLeadingNumber) {
         const char* text;
         double value;
     } cases[] = {
-        {"1234", 1234},     {" 1234 ", 1234},   {"  12 34  ", 1234}, {"1 2 3 4", 1234},
-        {"0", 0},           {"", 0},            {"abc", 0},          {"12abc", 12},
-        {"-5", -5},         {" - 5 ", -5},      {"2.5", 2.5},        {"1e3", 1000},
-        {"1.5E+2x", 150},   {"1e", 1},          {".5", 0.5},         {"7.", 7},
-        {"\t42\t", 42},     {"1e999999", std::numeric_limits<double>::max()},
-        {"1e-999999", 0},   {"--3", 0},         {"+8", 8},
+        {"1234", 1234},    {" 1234 ", 1234}, {"  12 34  ", 1234},
+        {"1 2 3 4", 1234}, {"0", 0},         {"", 0},
+        {"abc", 0},        {"12abc", 12},    {"-5", -5},
+        {" - 5 ", -5},     {"2.5", 2.5},     {"1e3", 1000},
+        {"1.5E+2x", 150},  {"1e", 1},        {".5", 0.5},
+        {"7.", 7},         {"\t42\t", 42},   {"1e999999", std::numeric_limits<double>::max()},
+        {"1e-999999", 0},  {"--3", 0},       {"+8", 8},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(lenientNumber(c.text), c.value) << c.text;
 }

@@ -1,0 +1,51 @@
+#include "audio/MusikModule.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "platform/TextFile.h"
+
+namespace zelmora {
+namespace {
+
+// All sounds share one channel, so starting one stops the one before.
+constexpr int kChannel = 0;
+
+bool openDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) return false;
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 512) < 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(1);
+    return true;
+}
+
+}  // namespace
+
+bool MusikModule::deviceOpen() {
+    // The device stays open for the rest of the process; chunks may be freed at any time.
+    static const bool open = openDevice();
+    return open;
+}
+
+SoundImage MusikModule::Load_Sound(const std::string& path) {
+    auto bytes = readWholeFile(path);
+    if (!bytes) return {};
+    return SoundImage(std::move(*bytes));
+}
+
+bool MusikModule::Play_Sound(const SoundImage& image, int16_t /*flags*/) {
+    if (image.empty()) return false;
+    if (musicOn_ && !musicOn_()) return false;
+    if (!deviceOpen()) return false;
+    Mix_Chunk* chunk = image.chunk();
+    if (!chunk) return false;
+    if (Mix_PlayChannel(kChannel, chunk, 0) < 0) return false;
+    // Reloading the images at a new game does not cut short the sound playing.
+    playing_ = image;
+    ++starts_;
+    return true;
+}
+
+}  // namespace zelmora

@@ -1,0 +1,163 @@
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <string>
+
+#include "audio/MusikModule.h"
+
+namespace zelmora {
+namespace {
+
+std::string writeFile(const QTemporaryDir& dir, const char* name, const std::string& bytes) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    return path.toStdString();
+}
+
+// A real effect from the build, so playing is tested on what the game ships.
+SoundImage shippedSound(const char* name) {
+    return MusikModule::Load_Sound(std::string(ZELMORA_SOUND_DIR) + "/" + name);
+}
+
+TEST(LoadSound, ReturnsExactlyTheFileBytesWhateverTheirSize) {
+    std::string large;
+    for (int i = 0; i < 100000; ++i) large += static_cast<char>((i * 7919) % 256);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"small.wav", "RIFF\r\n\0\x1a tail"},
+        {"just-over-one-piece.wav", std::string(30001, '\0')},
+        {"large.wav", large},
+        {"empty.wav", ""},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SoundImage image = MusikModule::Load_Sound(writeFile(dir, c.name, c.bytes));
+        EXPECT_EQ(image.bytes(), c.bytes);
+        EXPECT_EQ(image.empty(), c.bytes.empty());
+    }
+}
+
+TEST(LoadSound, GivesAnEmptyImageForWhatCannotBeRead) {
+    QTemporaryDir dir;
+    const std::string cases[] = {
+        dir.filePath("missing.wav").toStdString(),
+        dir.filePath("no-folder/sound/left1.wav").toStdString(),
+        dir.path().toStdString(),
+    };
+    for (const auto& path : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(MusikModule::Load_Sound(path).empty());
+    }
+}
+
+TEST(PlaySound, StaysSilentForImagesThatAreNoSound) {
+    const std::string wav = shippedSound("left1.wav").bytes();
+    ASSERT_GT(wav.size(), 44u);
+    const struct {
+        const char* what;
+        SoundImage image;
+    } cases[] = {
+        {"no image", SoundImage()},
+        {"a 0-byte image", SoundImage(std::string())},
+        {"garbage", SoundImage("this is not a sound file at all, just some text")},
+        {"random bytes", SoundImage(std::string("\x01\xff\x00\x7f\x80RIFX", 10))},
+        {"a truncated header", SoundImage(wav.substr(0, 30))},
+        {"a header without samples", SoundImage(wav.substr(0, 36))},
+    };
+    MusikModule musik;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(musik.Play_Sound(c.image, MusikModule::SND_ASYNC));
+        EXPECT_FALSE(musik.Play_Sound(c.image, MusikModule::SND_ASYNC));  // the failure is kept
+    }
+    EXPECT_EQ(musik.startCount(), 0);
+}
+
+TEST(PlaySound, StartsAWavImageAndReturnsAtOnce) {
+    ASSERT_TRUE(MusikModule::deviceOpen());
+    MusikModule musik;
+    const SoundImage image = shippedSound("zelmora1.wav");
+    EXPECT_TRUE(musik.Play_Sound(image, MusikModule::SND_ASYNC));
+    EXPECT_EQ(Mix_Playing(-1), 1);  // still sounding when the call has returned
+    EXPECT_EQ(musik.startCount(), 1);
+}
+
+TEST(PlaySound, FollowsTheMusicSwitchAtEveryPlay) {
+    bool musicOn = false;
+    MusikModule musik;
+    musik.setMusicSwitch([&musicOn] { return musicOn; });
+    const SoundImage image = shippedSound("rotate1.wav");
+
+    EXPECT_FALSE(musik.Play_Sound(image, MusikModule::SND_ASYNC));
+    EXPECT_EQ(musik.startCount(), 0);
+    musicOn = true;
+    EXPECT_TRUE(musik.Play_Sound(image, MusikModule::SND_ASYNC));
+    musicOn = false;
+    EXPECT_FALSE(musik.Play_Sound(image, MusikModule::SND_ASYNC));
+    EXPECT_EQ(musik.startCount(), 1);
+}
+
+TEST(PlaySound, TheNewestSoundReplacesTheOnePlaying) {
+    MusikModule musik;
+    const SoundImage down = shippedSound("down1.WAV");
+    const SoundImage delLine = shippedSound("dellin1.wav");
+    ASSERT_TRUE(musik.Play_Sound(down, MusikModule::SND_ASYNC));
+    ASSERT_TRUE(musik.Play_Sound(delLine, MusikModule::SND_ASYNC));
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(Mix_GetChunk(0), delLine.chunk());
+}
+
+TEST(PlaySound, DecodesAnImageOnceForAllItsCopiesAndPlays) {
+    MusikModule musik;
+    const SoundImage image = shippedSound("drop1.wav");
+    const SoundImage copy = image;
+    ASSERT_TRUE(musik.Play_Sound(image, MusikModule::SND_ASYNC));
+    Mix_Chunk* decoded = image.chunk();
+    ASSERT_NE(decoded, nullptr);
+    ASSERT_TRUE(musik.Play_Sound(copy, MusikModule::SND_ASYNC));
+    EXPECT_EQ(copy.chunk(), decoded);
+    EXPECT_EQ(Mix_GetChunk(0), decoded);
+}
+
+TEST(PlaySound, ASoundPlaysOnWhenItsImageIsReleasedUntilTheModuleGoes) {
+    {
+        MusikModule musik;
+        {
+            const SoundImage image = shippedSound("zelmora1.wav");
+            ASSERT_TRUE(musik.Play_Sound(image, MusikModule::SND_ASYNC));
+        }
+        EXPECT_EQ(Mix_Playing(0), 1);
+    }
+    EXPECT_EQ(Mix_Playing(0), 0);
+    // The mixer goes on working after the free.
+    MusikModule musik;
+    EXPECT_TRUE(musik.Play_Sound(shippedSound("left1.wav"), MusikModule::SND_ASYNC));
+}
+
+// Runs in a fresh process of its own, where the device has not been opened yet.
+TEST(PlaySoundDeathTest, WithoutAnAudioDeviceEveryPlayIsSilent) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+            MusikModule musik;
+            const SoundImage image = shippedSound("left1.wav");
+            bool started = false;
+            for (int i = 0; i < 3; ++i) started |= musik.Play_Sound(image, MusikModule::SND_ASYNC);
+            const bool silent = !started && musik.startCount() == 0 && !MusikModule::deviceOpen();
+            std::exit(silent && !image.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace zelmora

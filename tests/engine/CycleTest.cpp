@@ -1,0 +1,211 @@
+#include "GameFixture.h"
+
+namespace zelmora {
+namespace {
+
+constexpr std::string_view kBar = "0000111100000000";  // box column 1, rows 0..3
+
+class CycleTest : public GameFixture {
+  protected:
+    void SetUp() override {
+        fillQueue();
+        view.timers[Timer::Down] = true;
+    }
+    // The bar stands in column 10 with its lowest cell on row 30: the next fall step lands it.
+    void barOnTheFloor() { place(kBar, 9, 27); }
+    void landNow() {
+        game.intTicks = static_cast<int16_t>(149 - game.intSpeed);
+        game.tmrDown_Timer();
+    }
+};
+
+TEST_F(CycleTest, TheFigureFallsOneRowEvery150MinusSpeedTicks) {
+    for (int16_t speed : {0, 15, 135, 150}) {
+        game.intSpeed = speed;
+        place(kBar, 9, 0);
+        game.intTicks = 0;
+        const int threshold = 150 - speed;
+        for (int t = 1; t < threshold; ++t) game.tmrDown_Timer();
+        EXPECT_EQ(game.bytY, 0) << speed;
+        game.tmrDown_Timer();
+        EXPECT_EQ(game.bytY, 1) << speed;
+        EXPECT_EQ(game.intTicks, 0);
+    }
+}
+
+TEST_F(CycleTest, TheFallStepPaintsTheFigureBeforeItMoves) {
+    place(kBar, 9, 0);
+    game.intTicks = 149;
+    game.tmrDown_Timer();
+    EXPECT_EQ(view.calls, std::vector<std::string>{"drawFigure"});
+    EXPECT_EQ(game.bytY, 1);
+}
+
+TEST_F(CycleTest, ADroppedFigureFallsEveryTickWithItsTimeBonusFrozen) {
+    place(kBar, 9, 0);
+    game.intTime = 40;
+    game.Press_Down();
+    for (int t = 1; t <= 5; ++t) {
+        game.tmrDown_Timer();
+        EXPECT_EQ(game.bytY, t);
+    }
+    EXPECT_EQ(game.intTime, 40);
+    EXPECT_EQ(view.buttonColors[Button::Down], kBlack);
+    EXPECT_FALSE(view.dropEnabled);
+    EXPECT_EQ(view.sounds, std::vector<Sound>{Sound::Drop});
+}
+
+TEST_F(CycleTest, TheTimeBonusCountsDownTo0AndTheLandingShowsMinus1) {
+    place(kBar, 9, 0);
+    for (int t = 0; t < 201; ++t) game.tmrDown_Timer();
+    EXPECT_EQ(view.caption(Label::TimeBonus), "0");
+    for (int t = 0; t < 200; ++t) game.tmrDown_Timer();
+    EXPECT_EQ(view.caption(Label::TimeBonus), "0");
+    EXPECT_EQ(game.intTime, 201);
+    place(kBar, 9, 27);
+    game.intCells = 0;
+    landNow();
+    EXPECT_EQ(game.lngScore, 0);  // no time bonus left, no cells
+    EXPECT_EQ(view.caption(Label::TimeBonus), "-1");
+    game.tmrDown_Timer();
+    EXPECT_EQ(view.caption(Label::TimeBonus), "200");
+}
+
+TEST_F(CycleTest, ALandingScoresRowsTimeCellsAndTheZelmoraBonus) {
+    const struct {
+        int rows;
+        int32_t zelmora;
+        int32_t tenths;          // the landing's whole score
+        const char* line;        // its statistics line
+        const char* sumCaption;  // lblSumBonus
+    } cases[] = {
+        {0, 0, 1950 + 32, "1. +198", ""},
+        {1, 0, 2750 + 1950 + 32, "1. +473 -> 1 lines", ""},
+        {2, 0, 8000 + 1950 + 32, "1. +998 -> 2 lines", ""},
+        {3, 0, 22250 + 1950 + 32, "1. +2423 -> 3 lines", ""},
+        {4, 0, 50000 + 1950 + 32, "1. +5198 -> 4 lines", ""},
+        {1, 41234, 2750 + 1950 + 32 + 41234, "1. +4597 -> 1 lines", "  Zelmora Bonus : 4123"},
+    };
+    for (const auto& c : cases) {
+        view = FakeGameView{};
+        game.Array_C = {};
+        game.lngScore = 0;
+        game.intFigures = 0;
+        game.lngCountLines = {};
+        fillQueue();
+        game.Queue[1].lngBonus = c.zelmora;
+        game.lngSumBonus = 0;
+        game.lngTotalTime = 0;
+        game.intLines = 0;
+        for (int r = 0; r < c.rows; ++r) fillRow(30 - r, 10);
+        barOnTheFloor();
+        game.intTime = 5;  // the tick makes it 6: (201 - 6) * 10 = 1950
+        game.intCells = 8;
+        landNow();
+
+        EXPECT_EQ(game.lngScore, c.tenths) << c.line;
+        ASSERT_EQ(view.statistics.size(), 1u);
+        EXPECT_EQ(view.statistics[0], c.line);
+        EXPECT_EQ(view.selectedStatistic, 0);
+        EXPECT_EQ(view.caption(Label::Score), numberText(tenthsToPoints(c.tenths)));
+        EXPECT_EQ(view.caption(Label::SumBonus), c.sumCaption);
+        // The standing is updated before the Zelmora bonus is credited.
+        ASSERT_EQ(view.places.size(), 1u);
+        EXPECT_EQ(view.places[0], tenthsToPoints(c.tenths - c.zelmora));
+        std::vector<Sound> sounds{Sound::Down};
+        if (c.rows > 0) sounds.push_back(Sound::DelLine);
+        EXPECT_EQ(view.sounds, sounds);
+        EXPECT_EQ(view.timerEnabled(Timer::MigCountLines), c.rows > 0);
+        EXPECT_EQ(game.intFigures, 1);
+        EXPECT_EQ(game.intTime, 0);
+        EXPECT_EQ(game.lngTotalTime, 195);
+        EXPECT_EQ(view.caption(Label::TotalScore), "195");
+    }
+}
+
+TEST_F(CycleTest, TheLineBonusLabelCountsItsKindOfRemoval) {
+    game.lngCountLines[2] = 2;
+    fillRow(30, 10);
+    fillRow(29, 10);
+    barOnTheFloor();
+    landNow();
+    EXPECT_EQ(view.caption(countLinesLabel(2)), "2-Lines*3 = 2400");
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(view.foreColors[countLinesLabel(i)], kYellow);
+    EXPECT_EQ(game.intLastLines, 2);
+}
+
+TEST_F(CycleTest, ALandingWithRowsWhileTheBlinkRunsStartsItOver) {
+    view.timers[Timer::MigCountLines] = true;
+    game.intFlash = 4;
+    fillRow(30, 10);
+    barOnTheFloor();
+    landNow();
+    EXPECT_EQ(game.intFlash, 0);
+    EXPECT_TRUE(view.timerEnabled(Timer::MigCountLines));
+}
+
+TEST_F(CycleTest, ALandingWithoutRowsLeavesTheLineBonusDisplayAlone) {
+    view.timers[Timer::MigCountLines] = true;
+    game.intFlash = 3;
+    barOnTheFloor();
+    landNow();
+    EXPECT_EQ(game.intFlash, 3);
+    for (int i = 1; i <= 4; ++i) EXPECT_FALSE(view.foreColors.contains(countLinesLabel(i)));
+}
+
+TEST_F(CycleTest, AfterTheLandingTheQueueMovesOnAndTheNewFigureStartsAtTheTop) {
+    game.Queue[2] = FigureSlot{"1100000000000001", 41234, true};
+    const std::string third = game.Queue[3].strFIG;
+    game.blnDrop = true;
+    game.blnDownEnabled = false;
+    game.lngButtonColor = kPalette[5];
+    barOnTheFloor();
+    landNow();
+    EXPECT_EQ(game.bytX, 9);
+    EXPECT_EQ(game.bytY, 0);
+    EXPECT_FALSE(game.blnDrop);
+    EXPECT_TRUE(game.blnDownEnabled);
+    EXPECT_EQ(view.buttonColors[Button::Down], kPalette[5]);
+    EXPECT_EQ(game.Queue[1].strFIG, "1100000000000001");
+    EXPECT_EQ(game.Queue[2].strFIG, third);
+    FigureGrid expected{};
+    expected[0][0] = expected[0][1] = expected[3][3] = true;
+    EXPECT_EQ(game.Array_Figure, expected);
+    // The cells of the new falling and next figures wait for the next landing's cell bonus.
+    EXPECT_EQ(game.intCells, 3 + 4);
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"drawFigure", "drawWell", "drawGrid",
+                                                    "drawFigure", "drawNextFigure", "drawFuture"}));
+}
+
+TEST_F(CycleTest, ANewFigureOverlappingTheWellEndsTheGameOnceAfterTheLandingIsComplete) {
+    for (int y = 0; y <= 3; ++y) game.Array_C[10][y] = true;  // where the next bar will appear
+    game.Queue[2].strFIG = std::string(kBar);
+    barOnTheFloor();
+    view.onFinish = [&](int32_t) {
+        EXPECT_FALSE(view.timerEnabled(Timer::Down));
+        EXPECT_EQ(view.statistics.size(), 1u);
+        EXPECT_EQ(view.calls.back(), "drawFuture");
+    };
+    landNow();
+    ASSERT_EQ(view.finishedGames.size(), 1u);
+    EXPECT_EQ(view.finishedGames[0], tenthsToPoints(game.lngScore));
+    EXPECT_TRUE(game.finishing());
+    // Ticks that still arrive change nothing and end nothing more.
+    const auto calls = view.calls.size();
+    for (int t = 0; t < 500; ++t) game.tmrDown_Timer();
+    EXPECT_EQ(view.finishedGames.size(), 1u);
+    EXPECT_EQ(view.calls.size(), calls);
+}
+
+TEST_F(CycleTest, AFigureThatCannotFallAtItsFirstStepLandsWhereItWasPlaced) {
+    game.Array_C[10][4] = true;
+    place(kBar, 9, 0);
+    game.intCells = 0;
+    for (int t = 0; t < 150; ++t) game.tmrDown_Timer();
+    EXPECT_TRUE(game.Array_C[10][0]);
+    EXPECT_EQ(game.intFigures, 1);
+    EXPECT_EQ(game.lngScore, (201 - 150) * 10);  // intCells was 0
+}
+
+}  // namespace
+}  // namespace zelmora

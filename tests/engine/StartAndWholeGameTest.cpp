@@ -1,0 +1,172 @@
+#include <numeric>
+
+#include "GameFixture.h"
+
+namespace zelmora {
+namespace {
+
+using StartTest = GameFixture;
+
+TEST_F(StartTest, TheStartRunsItsStepsInOrderAndLeavesAFreshGame) {
+    game.lngScore = 0;
+    game.Array_C[10][10] = true;
+    game.bytX = 3;
+    game.bytY = 20;
+    game.Start_Game();
+    EXPECT_EQ(view.calls,
+              (std::vector<std::string>{
+                  "enterProgramFolder", "rememberMenuColor", "stopDemo", "setBackBlack",
+                  "layoutWindow", "placePauseLabel", "loadRecords", "drawWell", "drawFigure",
+                  "drawGrid", "drawNextFigure", "restoreWindows", "drawFuture", "loadSounds"}));
+    EXPECT_EQ(game.Array_C, Game::Well{});
+    EXPECT_EQ(game.bytX, 9);
+    EXPECT_EQ(game.bytY, 0);
+    EXPECT_EQ(view.caption(Label::Score), "---");
+    EXPECT_EQ(view.foreColors[Label::Score], kYellow);
+    EXPECT_EQ(view.caption(Label::Level), "Level # 0");
+    EXPECT_EQ(view.foreColors[Label::Level], kPalette[1]);
+    EXPECT_EQ(view.caption(Label::Remain), "");
+    EXPECT_TRUE(view.visible[Label::NextPlace]);
+    EXPECT_TRUE(view.timerEnabled(Timer::Down));
+    EXPECT_TRUE(view.controlPadVisible);
+    EXPECT_TRUE(game.blnGame);
+    EXPECT_TRUE(view.dropEnabled);
+
+    // Five fresh figures; the falling and the next one loaded from slots 1 and 2.
+    int cells = 0;
+    for (size_t i = 1; i <= 5; ++i) {
+        ASSERT_EQ(game.Queue[i].strFIG.size(), 16u);
+        if (i <= 2)
+            cells += static_cast<int>(
+                std::count(game.Queue[i].strFIG.begin(), game.Queue[i].strFIG.end(), '1'));
+    }
+    FigureGrid falling{}, next{};
+    int16_t ignored = 0;
+    std::swap(ignored, game.intCells);
+    game.Initialize_Array_For_Plonix(falling, game.Queue[1].strFIG);
+    game.Initialize_Array_For_Plonix(next, game.Queue[2].strFIG);
+    EXPECT_EQ(game.Array_Figure, falling);
+    EXPECT_EQ(game.Array_Next, next);
+    EXPECT_EQ(ignored, cells);
+}
+
+TEST_F(StartTest, TheClockStirsTheGeneratorBeforeTheButtonAndCircleColoursAreDrawn) {
+    const struct {
+        int seconds;
+        float button, circle;
+        Color buttonColor, circleColor;
+    } cases[] = {
+        {0, 0.0f, 0.0f, kPalette[1], kPalette[0]},
+        {0, 0.99f, 0.99f, kPalette[15], kPalette[15]},
+        {59, 0.5f, 0.5f, kPalette[8], kPalette[8]},
+    };
+    for (const auto& c : cases) {
+        clock.second = c.seconds;
+        random.script.assign(static_cast<size_t>(2 * c.seconds + 1), 0.0f);
+        random.script.push_back(c.button);
+        random.script.push_back(c.circle);
+        game.Start_Game();
+        EXPECT_EQ(game.lngButtonColor, c.buttonColor);
+        for (Button b : {Button::Down, Button::Left, Button::Right, Button::Rotate})
+            EXPECT_EQ(view.buttonColors[b], c.buttonColor);
+        EXPECT_EQ(view.circleColor, c.circleColor);
+    }
+}
+
+TEST_F(StartTest, AStartWhilePausedWaitsForThePauseToEnd) {
+    view.isPaused = true;
+    game.Start_Game();
+    EXPECT_FALSE(view.timerEnabled(Timer::Down));
+    EXPECT_FALSE(view.controlPadVisible);
+}
+
+TEST_F(StartTest, ANoticeFromTheLastGameIsTakenDownWhenTheNextFigureIsOrdinary) {
+    view.visible[Label::Firma] = true;
+    random.script.assign(2000, 0.0f);  // k = 0 and never a Zelmora figure
+    game.Start_Game();
+    EXPECT_FALSE(view.visible[Label::Firma]);
+}
+
+// A deterministic player: a few moves between ticks, drops now and then.
+class ScriptedPlayer {
+  public:
+    void act(Game& game, int tick) {
+        state_ = state_ * 1103515245u + 12345u;
+        const unsigned move = (state_ >> 16) % 40;
+        if (tick % 8 != 0) return;
+        if (move < 8)
+            game.Press_Left_Right(0);
+        else if (move < 16)
+            game.Press_Left_Right(2);
+        else if (move < 22)
+            game.Press_Rotate();
+        else if (move < 24 && game.blnDownEnabled)
+            game.Press_Down();
+    }
+
+  private:
+    unsigned state_ = 7;
+};
+
+TEST_F(StartTest, AScriptedPlayerPlaysAWholeGameToGameOverWithTheScoreAndLevelAccountedFor) {
+    int tick = 0;
+    view.onFinish = [&](int32_t) {};
+    game.Start_Game();
+    ScriptedPlayer player;
+    int32_t expectedScore = 0;
+    int rowsRemoved = 0;
+    while (view.finishedGames.empty() && tick < 2'000'000) {
+        clock.second = (tick / 64) % 60;
+        player.act(game, tick);
+        // What the next tick earns if it lands the figure.
+        const int16_t timeAtLanding =
+            static_cast<int16_t>(game.intTime + (!game.blnDrop && game.intTime <= 200 ? 1 : 0));
+        const int32_t timeAndCells = (201 - timeAtLanding) * 10 + game.intCells * 4;
+        const int32_t zelmora = game.Queue[1].lngBonus;
+        const auto counts = game.lngCountLines;
+        const int16_t figures = game.intFigures;
+
+        game.tmrDown_Timer();
+        ++tick;
+
+        if (game.intFigures != figures) {
+            int n = 0;
+            for (int k = 1; k <= 4; ++k)
+                if (game.lngCountLines[k] != counts[k]) n = k;
+            rowsRemoved += n;
+            expectedScore += (n ? n * n * n * 750 + 2000 : 0) + timeAndCells + zelmora;
+        }
+        ASSERT_EQ(game.lngScore, expectedScore) << "tick " << tick;
+        ASSERT_EQ(game.intLevel, std::min(rowsRemoved / 9, 10));
+        ASSERT_EQ(game.intSpeed, 15 * game.intLevel);
+        for (auto [x, y] : figureCells()) {
+            ASSERT_GE(x, 4);
+            ASSERT_LE(x, 18);
+            ASSERT_GE(y, 0);
+            ASSERT_LE(y, 30);
+        }
+        for (int y = 0; y <= 34; ++y)
+            for (int x = 0; x <= 22; ++x)
+                if (x < 4 || x > 18 || y > 30) {
+                    ASSERT_FALSE(game.Array_C[x][y]) << x << "," << y;
+                }
+    }
+    ASSERT_EQ(view.finishedGames.size(), 1u);
+    EXPECT_EQ(view.finishedGames[0], tenthsToPoints(expectedScore));
+    EXPECT_GT(game.intFigures, 10);
+    EXPECT_EQ(view.statistics[static_cast<size_t>(view.selectedStatistic)].rfind(
+                  numberText(game.intFigures) + ". +", 0),
+              0u);
+
+    // A restart plays on from a fresh well.
+    game.Prepare_Restart();
+    game.Start_Game();
+    EXPECT_EQ(game.lngScore, 0);
+    EXPECT_FALSE(game.finishing());
+    const int16_t y = game.bytY;
+    for (int t = 0; t < 150; ++t) game.tmrDown_Timer();
+    EXPECT_EQ(game.bytY, y + 1);
+}
+
+}  // namespace
+}  // namespace zelmora
