@@ -1,21 +1,12 @@
 #include "ui/ControlTable.h"
 
-#include <QPushButton>
 #include <QWidget>
 
+#include "ui/MainWindowControls.h"
 #include "ui/Twips.h"
+#include "ui/WellCanvas.h"
 
 namespace zelmora {
-
-namespace {
-
-// Buttons show their colour through the button role; every other control through its window role.
-QPalette::ColorRole backRole(const QWidget* widget) {
-    return qobject_cast<const QPushButton*>(widget) != nullptr ? QPalette::Button
-                                                               : QPalette::Window;
-}
-
-}  // namespace
 
 void ControlTable::add(QObject* object, const QString& name, int index, const QString& kind,
                        const QString& tag) {
@@ -41,15 +32,18 @@ const ControlTable::Entry* ControlTable::entry(const QString& name, int index) c
 Color ControlTable::backColor(const Entry& entry) {
     auto* widget = qobject_cast<QWidget*>(entry.object.data());
     if (widget == nullptr) return kBlack;
-    return fromQColor(widget->palette().color(backRole(widget)));
+    if (auto* canvas = qobject_cast<WellCanvas*>(widget)) return canvas->backColor();
+    return fromQColor(widget->palette().color(widget->backgroundRole()));
 }
 
 void ControlTable::setBackColor(const Entry& entry, Color color) {
     auto* widget = qobject_cast<QWidget*>(entry.object.data());
     if (widget == nullptr) return;
-    QPalette palette = widget->palette();
-    palette.setColor(backRole(widget), toQColor(color));
-    widget->setPalette(palette);
+    if (auto* canvas = qobject_cast<WellCanvas*>(widget)) {
+        canvas->setBackColor(color);  // wipes the picture; the caller redraws
+        return;
+    }
+    zelmora::setBackColor(widget, color);
     widget->update();
 }
 

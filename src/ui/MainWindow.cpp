@@ -56,6 +56,7 @@ MainWindow::MainWindow(RandomSource* random, Clock* clock)
     programFolder = QCoreApplication::applicationDirPath();
 
     ui_.setup(this, table_);
+    musik_.setMusicSwitch([this] { return ui_.chkMusic->isChecked(); });
     wireControls();
     keys_ = new KeyPreview(
         this, [this](int vk) { Form_KeyDown(vk); }, [this](int vk) { Form_KeyUp(vk); });
@@ -209,9 +210,13 @@ void MainWindow::appendStatistic(std::string_view line, bool select) {
     if (select) list->setCurrentRow(list->count() - 1);
 }
 
-void MainWindow::playSound(Sound) {}
+void MainWindow::playSound(Sound sound) {
+    sounds_.play(sound);
+}
 
-void MainWindow::loadSounds() {}
+void MainWindow::loadSounds() {
+    sounds_.load(QDir(programFolder).absolutePath().toStdString());
+}
 
 void MainWindow::drawNextFigure() {
     update(nextFigureRect());

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "audio/MusikModule.h"
+#include "audio/SoundSet.h"
 #include "engine/Game.h"
 #include "engine/GameView.h"
 #include "ui/ControlTable.h"
@@ -125,6 +127,8 @@ class MainWindow : public QWidget, public GameView {
     ControlTable table_;
     MainWindowControls ui_;
     SideWindows side_;
+    MusikModule musik_;
+    SoundSet sounds_{musik_};
     KeyPreview* keys_ = nullptr;
     int16_t intPlace = 0;
     bool blnSettingsLoaded = false;

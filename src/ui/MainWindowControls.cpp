@@ -106,8 +106,7 @@ Color foreColor(const QWidget* widget) {
 
 void setBackColor(QWidget* widget, Color color) {
     QPalette p = widget->palette();
-    p.setColor(qobject_cast<QPushButton*>(widget) != nullptr ? QPalette::Button : QPalette::Window,
-               toQColor(color));
+    p.setColor(widget->backgroundRole(), toQColor(color));
     widget->setPalette(p);
 }
 
@@ -239,6 +238,7 @@ void MainWindowControls::setup(QWidget* w, ControlTable& t) {
 
     shpTwo = new ShapeCircle(w);
     setPlace(shpTwo, tw(4080, 2520, 1452, 1452));
+    setBackColor(shpTwo, kBlack);
     t.add(
         shpTwo, QStringLiteral("shpTwo"), -1, QStringLiteral("Shape"),
         QString::fromUtf16(u"Кружок ( для украшения ). Внутри него изображена следующая фигурка."));
