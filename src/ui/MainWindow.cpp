@@ -494,6 +494,11 @@ void MainWindow::chkAuto_Click() {
 }
 
 void MainWindow::Form_Resize() {
+    // The window has no maximised state; a window manager that maximises it anyway is undone.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+        return;
+    }
     const bool minimized = isMinimized();
     if (minimized) {
         if (!ui_.chkPause->isChecked()) ui_.chkPause->setChecked(true);
