@@ -470,6 +470,12 @@ void MainWindow::showSideWindow(QWidget* window, bool show) {
     }
 }
 
+// A window's outer width; one that has not been shown yet is given the main window's frame.
+int MainWindow::outerWidth(const QWidget* window) const {
+    if (window->isVisible()) return window->frameGeometry().width();
+    return window->width() + frameGeometry().width() - width();
+}
+
 void MainWindow::chkAuto_Click() {
     if (!ui_.chkAuto->isChecked()) return;
     // Outer places in pixels; the gaps are 20 twips.
@@ -479,12 +485,11 @@ void MainWindow::chkAuto_Click() {
     QWidget* statistic = side_.statistic();
     QWidget* future = side_.future();
     records->setWindowState(Qt::WindowNoState);
-    records->move(main.left() - records->frameGeometry().width() - gap, main.top());
+    records->move(main.left() - outerWidth(records) - gap, main.top());
     records->show();
     ui_.chkRec->setChecked(true);
     statistic->setWindowState(Qt::WindowNoState);
-    statistic->move(main.left() + main.width() + future->frameGeometry().width() + 2 * gap,
-                    main.top());
+    statistic->move(main.left() + main.width() + outerWidth(future) + 2 * gap, main.top());
     statistic->show();
     ui_.chkStat->setChecked(true);
     future->setWindowState(Qt::WindowNoState);

@@ -110,6 +110,7 @@ class MainWindow : public QWidget, public GameView {
     void chkExit_Click();
     void chkAuto_Click();
     void showSideWindow(QWidget* window, bool show);
+    int outerWidth(const QWidget* window) const;
     void focusWell();
 
     // The records table, the standing and the settings.
