@@ -2,6 +2,7 @@
 
 #include <QPalette>
 
+#include "ui/CaptionFrame.h"
 #include "ui/Twips.h"
 
 namespace zelmora {
@@ -35,7 +36,7 @@ QLabel* label(QWidget* in, const QString& caption, Color back, Color fore, QRect
 }
 
 QGroupBox* frame(QWidget* in, const QString& caption, Color fore, QRect place, const QFont& font) {
-    auto* f = new QGroupBox(caption, in);
+    auto* f = new CaptionFrame(caption, in);
     setPlace(f, place);
     f->setFont(font);
     f->setAutoFillBackground(true);
