@@ -99,9 +99,12 @@ void Game::Delete_Lines(int16_t& speed, int16_t& intCount) {
             continue;
         }
         ++intCount;
-        for (int r = y; r >= 1; --r)
-            for (int x = 0; x <= bytMaxX; ++x) Array_C[x][r] = Array_C[x][r - 1];
-        for (int x = 0; x <= bytMaxX; ++x) Array_C[x][0] = false;
+        // Every row above y moves down one; row 0 comes in empty. A column is contiguous.
+        for (int x = 0; x <= bytMaxX; ++x) {
+            auto& column = Array_C[x];
+            std::copy_backward(column.begin(), column.begin() + y, column.begin() + y + 1);
+            column[0] = false;
+        }
         Level_Row_Removed(speed);
         // The row that moved down into y may be full too: look at it again.
     }

@@ -1,0 +1,256 @@
+#include "records/RecordsTable.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLockFile>
+#include <QThread>
+#include <utility>
+
+#include "platform/CodePage.h"
+#include "platform/Numeric.h"
+
+namespace zelmora {
+
+namespace {
+
+using Status = TextFileRead::Status;
+
+// A copy holds the lock only to read and rewrite a small file; one older than this belongs to
+// a copy that died (on another computer, where its process cannot be looked up).
+constexpr int kStaleLockMs = 3000;
+// Long enough to outlast a stale lock of a dead copy.
+constexpr int kLockWaitMs = 8000;
+// Copies waiting for each other try again this often, rather than backing off for seconds.
+constexpr int kLockRetryMs = 10;
+
+const std::string kFreshName = "Tavik";
+const std::string kFreshScore = "0";
+
+// " 1234 ": a space in front (a minus sign takes its place) and one after.
+std::string scoreLine(double score) {
+    std::string text = numberText(score);
+    if (text.front() != '-') text.insert(text.begin(), ' ');
+    return text + ' ';
+}
+
+// Control characters would break the line structure of the file.
+void replaceControlBytes(std::string& bytes) {
+    for (char& c : bytes)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+}
+
+// A typed name in the file's code page; a character it cannot hold becomes "?".
+std::string encodeName(const QString& text) {
+    if (auto bytes = toCp1251(text)) {
+        replaceControlBytes(*bytes);
+        return *bytes;
+    }
+    std::string bytes;
+    for (const char32_t c : text.toUcs4()) {
+        const auto one = toCp1251(QString::fromUcs4(&c, 1));
+        bytes += one ? *one : std::string("?");
+    }
+    replaceControlBytes(bytes);
+    return bytes;
+}
+
+// Takes the lock beside the records file, waiting for another copy to finish its rewrite.
+// False when there is no folder to write in or the lock does not go away.
+bool takeLock(QLockFile& lock) {
+    lock.setStaleLockTime(kStaleLockMs);
+    QDeadlineTimer deadline(kLockWaitMs);
+    while (!lock.tryLock(0)) {
+        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired()) return false;
+        QThread::msleep(kLockRetryMs);
+    }
+    return true;
+}
+
+}  // namespace
+
+RecordsTable::RecordsTable(const QString& folder, const Clock& clock)
+    : folder_(folder), clock_(clock) {}
+
+QString RecordsTable::filePath() const {
+    return QDir(folder_).filePath(kFileName);
+}
+
+QString RecordsTable::lockPath() const {
+    return filePath() + QStringLiteral(".lock");
+}
+
+RecordsTable::Parsed RecordsTable::readFile() const {
+    Parsed parsed;
+    TextFileRead read = readTextLines(filePath().toStdString());
+    parsed.status = read.status;
+    // Two lines to an entry; a name line without its score line is dropped.
+    for (size_t i = 0; i + 1 < read.lines.size(); i += 2) {
+        parsed.names.push_back(std::move(read.lines[i]));
+        parsed.scores.push_back(lenientNumber(read.lines[i + 1]));
+    }
+    return parsed;
+}
+
+RecordsTable::LoadStatus RecordsTable::Load_Best_Table() {
+    Clear_Best_Table();
+    Parsed parsed = readFile();
+    bool created = false;
+    if (parsed.status == Status::Missing) {
+        // The fresh file is written only while there is still none: another copy may have
+        // written its table in the meantime.
+        QLockFile lock(lockPath());
+        if (takeLock(lock)) {
+            parsed = readFile();
+            if (parsed.status == Status::Missing &&
+                writeTextLines(filePath().toStdString(), {kFreshName, kFreshScore})) {
+                created = true;
+                parsed = readFile();
+            }
+        }
+    }
+    switch (parsed.status) {
+        case Status::Ok:
+            colNames_ = std::move(parsed.names);
+            colScores_ = std::move(parsed.scores);
+            return created ? LoadStatus::Created : LoadStatus::Loaded;
+        case Status::Missing:
+            colNames_ = {kFreshName};
+            colScores_ = {0.0};
+            return LoadStatus::Fresh;
+        case Status::Unreadable:
+            break;
+    }
+    return LoadStatus::Unreadable;
+}
+
+std::vector<std::string> RecordsTable::fileLines() const {
+    std::vector<std::string> lines;
+    lines.reserve(colNames_.size() * 2);
+    for (size_t i = 0; i < colNames_.size(); ++i) {
+        lines.push_back(colNames_[i]);
+        lines.push_back(scoreLine(colScores_[i]));
+    }
+    return lines;
+}
+
+bool RecordsTable::Save_Best_Table() {
+    QLockFile lock(lockPath());
+    if (!takeLock(lock)) return false;
+    // A table that exists but cannot be read is never replaced.
+    if (readTextLines(filePath().toStdString()).status == Status::Unreadable) return false;
+    return writeTextLines(filePath().toStdString(), fileLines());
+}
+
+void RecordsTable::Clear_Best_Table() {
+    colNames_.clear();
+    colScores_.clear();
+}
+
+QString RecordsTable::tableLine(int index, const std::string& name, double score) {
+    QString line = QString::number(index) + QLatin1Char('.');
+    if (index < 10) line += QLatin1Char(' ');
+    const QString shown = fromCp1251(name);
+    line += shown;
+    if (shown.size() < 15) line += QString(15 - shown.size(), QLatin1Char(' '));
+    line += QString::fromStdString(numberText(score));
+    return line;
+}
+
+std::vector<QString> RecordsTable::Fill_Best_Table() const {
+    std::vector<QString> lines;
+    lines.reserve(colNames_.size());
+    for (size_t i = 0; i < colNames_.size(); ++i)
+        lines.push_back(tableLine(static_cast<int>(i) + 1, colNames_[i], colScores_[i]));
+    return lines;
+}
+
+std::optional<int> RecordsTable::insertionIndex(const std::vector<double>& scores, double result) {
+    const int n = static_cast<int>(scores.size());
+    for (int i = 0; i < n; ++i)
+        if (result > scores[static_cast<size_t>(i)]) return i;
+    if (n > kMaxEntries - 1) return std::nullopt;
+    return n;
+}
+
+std::optional<std::string> RecordsTable::askPlayerName(const NameAsker& askName) {
+    const std::optional<QString> typed = askName ? askName() : std::nullopt;
+    bCancelRecord_ = !typed.has_value();
+    if (!typed) return std::nullopt;
+    if (typed->isEmpty()) return encodeName(QString::fromStdString(clock_.shortDate()));
+    return encodeName(*typed);
+}
+
+int RecordsTable::insert(int index, std::string name, double score) {
+    colNames_.insert(colNames_.begin() + index, std::move(name));
+    colScores_.insert(colScores_.begin() + index, score);
+    if (colScores_.size() <= static_cast<size_t>(kMaxEntries)) return index;
+    // Entry 100 drops out. Only a longer table edited by hand can hold the new entry there.
+    colNames_.erase(colNames_.begin() + kMaxEntries);
+    colScores_.erase(colScores_.begin() + kMaxEntries);
+    if (index < kMaxEntries) return index;
+    return index == kMaxEntries ? -1 : index - 1;
+}
+
+bool RecordsTable::Add_Record(int32_t lngResult, const NameAsker& askName) {
+    if (colScores_.empty()) {
+        auto name = askPlayerName(askName);
+        if (!name) return false;
+        return insert(0, std::move(*name), lngResult) >= 0;
+    }
+    auto names = colNames_;
+    auto scores = colScores_;
+    if (Load_Best_Table() == LoadStatus::Unreadable) {
+        // Keep what was read at the game's start rather than an empty table.
+        colNames_ = std::move(names);
+        colScores_ = std::move(scores);
+    }
+    const auto index = insertionIndex(colScores_, lngResult);
+    if (!index) return false;
+    auto name = askPlayerName(askName);
+    if (!name) return false;
+    return insert(*index, std::move(*name), lngResult) >= 0;
+}
+
+RecordsTable::FinishOutcome RecordsTable::Finish_Record(int32_t lngResult,
+                                                        const NameAsker& askName) {
+    FinishOutcome outcome;
+
+    // What the table on disk looks like now decides whether the name is asked at all.
+    Parsed first = readFile();
+    if (first.status == Status::Ok) {
+        colNames_ = std::move(first.names);
+        colScores_ = std::move(first.scores);
+    } else if (first.status == Status::Missing) {
+        colNames_ = {kFreshName};
+        colScores_ = {0.0};
+    }
+    std::optional<std::string> name;
+    if (insertionIndex(colScores_, lngResult)) {
+        outcome.asked = true;
+        name = askPlayerName(askName);
+    }
+
+    // The dialog may have been open for minutes: merge into the file as it is now.
+    QLockFile lock(lockPath());
+    const bool locked = takeLock(lock);
+    Parsed disk = readFile();
+    if (disk.status == Status::Ok) {
+        colNames_ = std::move(disk.names);
+        colScores_ = std::move(disk.scores);
+    } else if (disk.status == Status::Missing) {
+        colNames_ = {kFreshName};
+        colScores_ = {0.0};
+    }
+    if (name) {
+        if (const auto index = insertionIndex(colScores_, lngResult)) {
+            const int at = insert(*index, std::move(*name), lngResult);
+            outcome.entered = at >= 0;
+            outcome.place = at + 1;
+        }
+    }
+    if (locked && disk.status != Status::Unreadable)
+        outcome.saved = writeTextLines(filePath().toStdString(), fileLines());
+    return outcome;
+}
+
+}  // namespace zelmora

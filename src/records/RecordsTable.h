@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/TextFile.h"
+
+namespace zelmora {
+
+// The records table "The Best Of The Zelmora": names and scores, best first, in memory and in
+// the file "ZelmoraFathers.txt" that every copy started from one folder shares.
+//
+// Names are held as the exact bytes of the file (Windows-1251) and decoded only for display, so
+// a name the player did not type is written back byte for byte. Scores are doubles: a file may
+// hold any number, a finished game adds a whole one.
+class RecordsTable {
+  public:
+    static constexpr int kMaxEntries = 99;
+    static inline const QString kFileName = QStringLiteral("ZelmoraFathers.txt");
+
+    // Asks the player for a name: the text typed, or nothing when the dialog was not closed by
+    // its OK path.
+    using NameAsker = std::function<std::optional<QString>()>;
+
+    enum class LoadStatus {
+        Loaded,      // the file was read (an incomplete last entry is dropped)
+        Created,     // there was no file: the fresh one-entry table was written and read back
+        Fresh,       // there was no file and none could be written: the fresh table in memory
+        Unreadable,  // the file exists but cannot be read: the table is empty, the file untouched
+    };
+
+    struct FinishOutcome {
+        bool asked = false;    // the name dialog was shown
+        bool entered = false;  // the result is in the table now
+        int place = 0;         // its 1-based place when it entered
+        bool saved = false;    // the file now holds the table in memory
+    };
+
+    // `folder` is the program's folder; the records file and its lock lie there.
+    RecordsTable(const QString& folder, const Clock& clock);
+
+    const std::vector<std::string>& colNames() const { return colNames_; }
+    const std::vector<double>& colScores() const { return colScores_; }
+    int size() const { return static_cast<int>(colScores_.size()); }
+    // Set by every name question: true when the dialog was closed other than by OK.
+    bool bCancelRecord() const { return bCancelRecord_; }
+
+    QString filePath() const;
+    // Held by a copy while it reads, merges and replaces the file.
+    QString lockPath() const;
+
+    // Replaces the lists with the file's content, writing the fresh table first if there is none.
+    LoadStatus Load_Best_Table();
+    // Rewrites the file from the lists, atomically and under the lock. False when it could not.
+    bool Save_Best_Table();
+    void Clear_Best_Table();
+    // The lines of the records window's list, one per entry.
+    std::vector<QString> Fill_Best_Table() const;
+    // Re-reads the file (unless the table is empty) and inserts the result if it qualifies,
+    // asking for the name. Does not write the file. True when the result entered.
+    bool Add_Record(int32_t lngResult, const NameAsker& askName);
+
+    // The end of a game in one go: decides from a fresh read whether the result qualifies and
+    // asks for the name without holding the lock; then, under the lock, re-reads the file,
+    // inserts the result into what is on disk by the same rule, and replaces the file. The file
+    // is rewritten even when nothing entered. The lists end as the table written; the game
+    // then calls Fill_Best_Table. A file that exists but cannot be read, or a folder where the
+    // lock cannot be taken, is left as it is: the result then lives in memory for this session.
+    // Replaces Add_Record + Save_Best_Table, which remain for the plain routine order.
+    FinishOutcome Finish_Record(int32_t lngResult, const NameAsker& askName);
+
+    // The line of the records list for entry `index` (1-based) with the given name bytes.
+    static QString tableLine(int index, const std::string& name, double score);
+    // The index before which a result enters (0-based), or nothing when it stays out. A result
+    // equal to an entry goes below it; one that beats nobody is appended while there is room.
+    static std::optional<int> insertionIndex(const std::vector<double>& scores, double result);
+
+  private:
+    struct Parsed {
+        TextFileRead::Status status = TextFileRead::Status::Missing;
+        std::vector<std::string> names;
+        std::vector<double> scores;
+    };
+
+    Parsed readFile() const;
+    // The entry's final 0-based index, or -1 when it dropped out again.
+    int insert(int index, std::string name, double score);
+    std::vector<std::string> fileLines() const;
+    std::optional<std::string> askPlayerName(const NameAsker& askName);
+
+    QString folder_;
+    const Clock& clock_;
+    std::vector<std::string> colNames_;
+    std::vector<double> colScores_;
+    bool bCancelRecord_ = false;
+};
+
+}  // namespace zelmora

@@ -1,0 +1,68 @@
+// The records file as libFuzzer makes it: read, listed, measured against, merged into and
+// written back. A name and a score read must survive their own rewrite.
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/Clock.h"
+#include "records/RecordsTable.h"
+#include "records/Standing.h"
+
+namespace {
+
+class QuietClock final : public zelmora::Clock {
+  public:
+    int seconds() const override { return 0; }
+    std::string shortDate() const override { return "22.12.2026"; }
+};
+
+class QuietView final : public zelmora::StandingView {
+  public:
+    void setCaption(zelmora::Label, std::string_view) override {}
+    void setForeColor(zelmora::Label, zelmora::Color) override {}
+    void setLabelVisible(zelmora::Label, bool) override {}
+    void selectTableLine(int) override {}
+    void appendStatistic(std::string_view, bool) override {}
+    void setMenuButtonColor(zelmora::MenuButton, zelmora::Color) override {}
+    void setTimer(zelmora::Timer, bool on) override { sweeping = on; }
+    bool timerEnabled(zelmora::Timer) const override { return sweeping; }
+    bool sweeping = false;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static QTemporaryDir dir;
+    static QuietClock clock;
+    {
+        QFile file(dir.filePath(zelmora::RecordsTable::kFileName));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
+        file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+    }
+    zelmora::RecordsTable table(dir.path(), clock);
+    table.Load_Best_Table();
+    const auto lines = table.Fill_Best_Table();
+
+    QuietView view;
+    zelmora::Standing standing(view);
+    standing.startGame(static_cast<int>(lines.size()));
+    const int32_t result = size >= 4 ? static_cast<int32_t>(data[0] | data[1] << 8 | data[2] << 16 |
+                                                            static_cast<uint32_t>(data[3]) << 24)
+                                     : 0;
+    standing.Update_Place(result, lines);
+    for (int tick = 0; tick < 5; ++tick) standing.tmrMigMenuControls_Timer();
+
+    // The typed name is taken from the input too: any text, also what the code page lacks.
+    const QString typed = QString::fromUtf8(reinterpret_cast<const char*>(data),
+                                            static_cast<qsizetype>(std::min<size_t>(size, 12)));
+    const auto outcome = table.Finish_Record(result, [&] { return std::optional<QString>(typed); });
+
+    zelmora::RecordsTable reread(dir.path(), clock);
+    reread.Load_Best_Table();
+    if (outcome.saved &&
+        (reread.colNames() != table.colNames() || reread.colScores() != table.colScores()))
+        std::abort();
+    return 0;
+}

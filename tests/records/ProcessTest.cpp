@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+
+#include "platform/Numeric.h"
+#include "platform/TextFile.h"
+
+namespace zelmora {
+namespace {
+
+const QString kWriter = QStringLiteral(RECORDS_WRITER);
+
+std::string recordsPath(const QTemporaryDir& dir) {
+    return QDir(dir.path()).filePath("ZelmoraFathers.txt").toStdString();
+}
+
+TEST(RecordsBetweenCopies, CopiesFinishingTogetherLoseNoResultWhileTheTableHasRoom) {
+    constexpr int kCopies = 8;
+    constexpr int kResultsEach = 12;  // with the fresh entry, 97 of the 99 places
+    QTemporaryDir dir;
+    std::vector<std::unique_ptr<QProcess>> copies;
+    for (int id = 1; id <= kCopies; ++id) {
+        copies.push_back(std::make_unique<QProcess>());
+        copies.back()->start(
+            kWriter, {"add", dir.path(), QString::number(id), QString::number(kResultsEach)});
+    }
+    for (auto& copy : copies) {
+        ASSERT_TRUE(copy->waitForFinished(60000));
+        EXPECT_EQ(copy->exitCode(), 0) << copy->readAllStandardError().toStdString();
+    }
+
+    const auto read = readTextLines(recordsPath(dir));
+    ASSERT_EQ(read.status, TextFileRead::Status::Ok);
+    ASSERT_EQ(read.lines.size() % 2, 0u);
+    std::map<std::string, double> found;
+    std::vector<double> order;
+    for (size_t i = 0; i < read.lines.size(); i += 2) {
+        found[read.lines[i]] = lenientNumber(read.lines[i + 1]);
+        order.push_back(lenientNumber(read.lines[i + 1]));
+    }
+    for (int id = 1; id <= kCopies; ++id)
+        for (int k = 1; k <= kResultsEach; ++k) {
+            const std::string name = "w" + std::to_string(id) + "-" + std::to_string(k);
+            ASSERT_TRUE(found.count(name)) << name << " was lost";
+            EXPECT_EQ(found[name], id * 1000 + k);
+        }
+    EXPECT_EQ(found.size(), size_t{kCopies * kResultsEach + 1});
+    EXPECT_TRUE(std::is_sorted(order.rbegin(), order.rend()));
+}
+
+// The file a climbing writer leaves after storing the results 1 .. top one after another.
+std::string climbedFile(int top) {
+    if (top == 0) return "Tavik\r\n0\r\n";
+    std::vector<std::string> lines;
+    for (int score = top; score >= 1 && lines.size() < 2 * 99; --score) {
+        lines.push_back("r" + std::to_string(score));
+        lines.push_back(" " + std::to_string(score) + " ");
+    }
+    if (lines.size() < 2 * 99) {
+        lines.push_back("Tavik");
+        lines.push_back(" 0 ");
+    }
+    return joinLines(lines);
+}
+
+TEST(RecordsBetweenCopies, AWriterKilledDuringItsSavesLeavesTheOldFileOrTheNewNeverATornOne) {
+    QTemporaryDir dir;
+    std::mt19937 random(20261222);
+    int lastTop = 0;
+    int kills = 0;
+    for (int round = 0; round < 30; ++round) {
+        QProcess writer;
+        writer.start(kWriter, {"climb", dir.path()});
+        ASSERT_TRUE(writer.waitForStarted(10000));
+        // Once it is saving, at a random moment of its loop.
+        ASSERT_TRUE(writer.waitForReadyRead(10000)) << writer.readAllStandardError().toStdString();
+        QThread::msleep(std::uniform_int_distribution<unsigned>(0, 30)(random));
+        writer.kill();  // SIGKILL
+        ASSERT_TRUE(writer.waitForFinished(10000));
+        if (writer.exitStatus() == QProcess::CrashExit) ++kills;
+        // The writer prints a result only after its file was replaced.
+        const QStringList printed =
+            QString::fromLatin1(writer.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        const int confirmed = printed.isEmpty() ? lastTop : printed.last().toInt();
+
+        const auto bytes = readWholeFile(recordsPath(dir));
+        if (!bytes) continue;  // killed before the fresh file was written
+        const auto lines = splitLines(*bytes);
+        ASSERT_FALSE(lines.empty()) << "round " << round;
+        const int top = lines[0] == "Tavik" ? 0 : static_cast<int>(lenientNumber(lines[1]));
+        ASSERT_EQ(*bytes, climbedFile(top)) << "round " << round;
+        // At most the one save under way when the kill came may be newer than its last print.
+        EXPECT_GE(top, confirmed) << "round " << round;
+        EXPECT_LE(top, confirmed + 1) << "round " << round;
+        EXPECT_GE(top, lastTop);
+        lastTop = top;
+    }
+    EXPECT_GT(kills, 20);
+    // A lock left by a killed writer did not keep the next one from saving.
+    EXPECT_GE(lastTop, 30);
+    std::printf("30 writers killed, last file holds result %d\n", lastTop);
+}
+
+}  // namespace
+}  // namespace zelmora
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

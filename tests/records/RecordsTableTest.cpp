@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <cctype>
+
+#include "RecordsFixture.h"
+#include "platform/CodePage.h"
+
+namespace zelmora {
+namespace {
+
+std::vector<double> descending(int count, double top) {
+    std::vector<double> scores(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) scores[static_cast<size_t>(i)] = top - 10.0 * i;
+    return scores;
+}
+
+using RecordsFile = RecordsFixture;
+
+TEST_F(RecordsFile, AMissingFileBecomesTheFreshTavikTableAndItsFirstRewriteSpacesTheScore) {
+    EXPECT_EQ(table.Load_Best_Table(), RecordsTable::LoadStatus::Created);
+    EXPECT_EQ(fileBytes(), "Tavik\r\n0\r\n");
+    const auto lines = table.Fill_Best_Table();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], QStringLiteral("1. Tavik          0"));
+    EXPECT_EQ(lines[0].size(), 19);
+
+    dialog.answer.reset();
+    const auto outcome = table.Finish_Record(0, dialog.asker());
+    EXPECT_TRUE(outcome.asked);
+    EXPECT_FALSE(outcome.entered);
+    EXPECT_TRUE(table.bCancelRecord());
+    EXPECT_TRUE(outcome.saved);
+    EXPECT_EQ(fileBytes(), "Tavik\r\n 0 \r\n");
+}
+
+TEST_F(RecordsFile, AnEmptyFileIsAnEmptyTableThatAnyResultEnters) {
+    writeFile("");
+    EXPECT_EQ(table.Load_Best_Table(), RecordsTable::LoadStatus::Loaded);
+    EXPECT_EQ(table.size(), 0);
+    dialog.answer = QStringLiteral("Ann");
+    EXPECT_EQ(table.Finish_Record(-40, dialog.asker()).place, 1);
+    EXPECT_EQ(fileBytes(), "Ann\r\n-40 \r\n");
+}
+
+struct InsertionCase {
+    const char* what;
+    std::vector<double> scores;
+    int32_t result;
+    bool asked;
+    int place;  // 0: stays out
+};
+
+class Insertion : public RecordsFixture, public ::testing::WithParamInterface<InsertionCase> {};
+
+TEST_P(Insertion, PutsTheResultWhereTheRulesSayAndAsksOnlyWhenItEnters) {
+    const InsertionCase& c = GetParam();
+    writeTable(c.scores);
+    table.Load_Best_Table();
+    dialog.answer = QStringLiteral("New");
+
+    const auto outcome = table.Finish_Record(c.result, dialog.asker());
+
+    EXPECT_EQ(dialog.shown, c.asked ? 1 : 0);
+    EXPECT_EQ(outcome.asked, c.asked);
+    EXPECT_EQ(outcome.place, c.place);
+    EXPECT_TRUE(outcome.saved);
+    std::vector<double> expected = c.scores;
+    if (c.place > 0) {
+        expected.insert(expected.begin() + c.place - 1, c.result);
+        if (expected.size() > 99) expected.resize(99);
+    }
+    EXPECT_EQ(table.colScores(), expected);
+    if (c.place > 0) {
+        EXPECT_EQ(table.colNames()[static_cast<size_t>(c.place - 1)], "New");
+    }
+
+    RecordsTable reread(dir.path(), clock);
+    reread.Load_Best_Table();
+    EXPECT_EQ(reread.colScores(), expected);
+    EXPECT_EQ(reread.colNames(), table.colNames());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RecordsTable, Insertion,
+    ::testing::Values(
+        InsertionCase{"equal to entry 3 goes below it", {500, 400, 300, 200}, 300, true, 4},
+        InsertionCase{"a best result goes first", {500, 400}, 501, true, 1},
+        InsertionCase{"zero still enters a short table", {50, 40, 30, 20, 10}, 0, true, 6},
+        InsertionCase{"a negative result enters last", {0}, -7, true, 2},
+        InsertionCase{"the 99th place is still free", descending(98, 2000), -5, true, 99},
+        InsertionCase{"a full table drops its last entry", descending(99, 2000), 1505, true, 51},
+        InsertionCase{"a full table's last place", descending(99, 2000), 1025, true, 99},
+        InsertionCase{"a full table takes nothing below it", descending(99, 2000), 5, false, 0},
+        InsertionCase{"equal to the last of a full table", descending(99, 2000), 1020, false, 0}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
+
+TEST_F(RecordsFile, ACancelledDialogAddsNothingButTheFileIsStillRewritten) {
+    writeFile("Tavik\r\n0100\r\n");
+    table.Load_Best_Table();
+    dialog.answer.reset();
+    const auto outcome = table.Finish_Record(500, dialog.asker());
+    EXPECT_TRUE(table.bCancelRecord());
+    EXPECT_FALSE(outcome.entered);
+    EXPECT_EQ(fileBytes(), "Tavik\r\n 100 \r\n");
+}
+
+TEST_F(RecordsFile, NamesAreEncodedOnEntryAndAnEmptyNameBecomesTheDate) {
+    struct Case {
+        QString typed;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {QString(), "21.12.2026"},
+        {QStringLiteral("UnNamed"), "UnNamed"},
+        {QString::fromUtf8("Вася"), "\xc2\xe0\xf1\xff"},
+        {QString::fromUtf8("Ж\u4e2dx"), "\xc6?x"},  // a character the code page lacks
+        {QString::fromUtf8("a\r\nb"), "a??b"},      // no line break inside a name
+        {QString::fromUtf8("\U0001F600!"), "?!"},   // beyond the basic plane
+    };
+    for (const Case& c : cases) {
+        QFile::remove(QString::fromStdString(path()));
+        table.Clear_Best_Table();
+        writeFile("");
+        dialog.answer = c.typed;
+        const auto outcome = table.Finish_Record(10, dialog.asker());
+        ASSERT_TRUE(outcome.entered);
+        EXPECT_EQ(table.colNames().front(), c.stored) << c.typed.toStdString();
+        EXPECT_FALSE(table.bCancelRecord());
+        EXPECT_EQ(fileBytes(), c.stored + "\r\n 10 \r\n");
+    }
+}
+
+TEST_F(RecordsFile, ScoreLinesAreReadLeniently) {
+    writeFile("a\r\n 12 3 4 \r\nb\r\n 12.5e1xyz\r\nc\r\nnone\r\nd\r\n-0.5\r\n");
+    table.Load_Best_Table();
+    EXPECT_EQ(table.colScores(), (std::vector<double>{1234, 125, 0, -0.5}));
+}
+
+TEST_F(RecordsFile, AFileEndingAfterANameLineLosesOnlyThatIncompleteEntry) {
+    writeFile("Ann\r\n 300 \r\nBob\r\n 200 \r\nCut");
+    EXPECT_EQ(table.Load_Best_Table(), RecordsTable::LoadStatus::Loaded);
+    EXPECT_EQ(table.colNames(), (std::vector<std::string>{"Ann", "Bob"}));
+    table.Finish_Record(250, dialog.asker());
+    EXPECT_EQ(fileBytes(), "Ann\r\n 300 \r\nUnNamed\r\n 250 \r\nBob\r\n 200 \r\n");
+}
+
+TEST_F(RecordsFile, NamesKeepTheirExactBytesFromFileToRewrite) {
+    // Cyrillic in Windows-1251, a byte the code page leaves undefined, a tab and trailing blank.
+    const std::string original =
+        "\xc2\xe0\xf1\xff \xcf\xf3\xef\xea\xe8\xed\r\n 5000 \r\n"
+        "\xa8\xeb\xea\xe0\r\n 4000 \r\n"
+        "x\x98y\tz \r\n 3000 \r\n"
+        "Tavik\r\n 0 \r\n";
+    writeFile(original);
+    table.Load_Best_Table();
+    ASSERT_TRUE(table.Save_Best_Table());
+    EXPECT_EQ(fileBytes(), original);
+
+    // Only the form of a score line changes.
+    writeFile("\xc6\xe5\xed\xff\r\n4000\r\n");
+    table.Load_Best_Table();
+    ASSERT_TRUE(table.Save_Best_Table());
+    EXPECT_EQ(fileBytes(), "\xc6\xe5\xed\xff\r\n 4000 \r\n");
+    EXPECT_EQ(table.Fill_Best_Table().front(),
+              QString::fromUtf8("1. Женя") + QString(11, u' ') + "4000");
+}
+
+TEST_F(RecordsFile, TableLinesPutTheNameAtTheFourthCharacterAndTheScoreLast) {
+    std::vector<double> scores = descending(12, 120);
+    writeTable(scores);
+    table.Load_Best_Table();
+    const auto lines = table.Fill_Best_Table();
+    ASSERT_EQ(lines.size(), 12u);
+    EXPECT_EQ(lines[0], "1. e1" + QString(13, u' ') + "120");
+    EXPECT_EQ(lines[8], "9. e9" + QString(13, u' ') + "40");
+    EXPECT_EQ(lines[9], "10.e10" + QString(12, u' ') + "30");
+    EXPECT_EQ(RecordsTable::tableLine(3, "\xc2\xe0\xf1\xff", 12.5),
+              QString::fromUtf8("3. Вася") + QString(11, u' ') + "12.5");
+    EXPECT_EQ(RecordsTable::tableLine(4, "SeventeenLetters!", 1),
+              QStringLiteral("4. SeventeenLetters!1"));
+}
+
+TEST_F(RecordsFile, TheSpecAddRecordReReadsTheFileAndDoesNotWriteIt) {
+    writeTable({100});
+    table.Load_Best_Table();
+    writeTable({300, 200});  // another copy stored results meanwhile
+    EXPECT_TRUE(table.Add_Record(250, dialog.asker()));
+    EXPECT_EQ(table.colScores(), (std::vector<double>{300, 250, 200}));
+    EXPECT_EQ(fileBytes(), "e1\r\n 300 \r\ne2\r\n 200 \r\n");
+    ASSERT_TRUE(table.Save_Best_Table());
+    EXPECT_EQ(fileBytes(), "e1\r\n 300 \r\nUnNamed\r\n 250 \r\ne2\r\n 200 \r\n");
+}
+
+TEST_F(RecordsFile, AnEmptyTableInMemoryTakesTheResultWithoutReReading) {
+    writeFile("");
+    table.Load_Best_Table();
+    writeTable({300});
+    EXPECT_TRUE(table.Add_Record(5, dialog.asker()));
+    EXPECT_EQ(table.colScores(), std::vector<double>{5});
+}
+
+TEST_F(RecordsFile, TheGameEndMergesIntoWhatIsOnDiskAfterTheDialog) {
+    writeTable({300, 100});
+    table.Load_Best_Table();
+    RecordsTable other(dir.path(), clock);
+    ScriptedDialog otherDialog;
+    otherDialog.answer = QStringLiteral("Other");
+    // While this copy's name dialog is open, another copy stores its result.
+    dialog.answer = QStringLiteral("Mine");
+    auto asker = [&]() -> std::optional<QString> {
+        other.Finish_Record(200, otherDialog.asker());
+        return dialog.asker()();
+    };
+    const auto outcome = table.Finish_Record(250, asker);
+    EXPECT_EQ(outcome.place, 2);
+    EXPECT_EQ(fileBytes(), "e1\r\n 300 \r\nMine\r\n 250 \r\nOther\r\n 200 \r\ne2\r\n 100 \r\n");
+}
+
+TEST_F(RecordsFile, AFileDeletedDuringTheGameRestartsFromTheFreshTableWithTheResult) {
+    writeTable({300, 200});
+    table.Load_Best_Table();
+    QFile::remove(QString::fromStdString(path()));
+    EXPECT_EQ(table.Finish_Record(50, dialog.asker()).place, 1);
+    EXPECT_EQ(fileBytes(), "UnNamed\r\n 50 \r\nTavik\r\n 0 \r\n");
+}
+
+TEST_F(RecordsFile, AnUnreadableTableIsNeverReplaced) {
+    // A folder where the file should be cannot be read, even by an administrator.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("ZelmoraFathers.txt"));
+    EXPECT_EQ(table.Load_Best_Table(), RecordsTable::LoadStatus::Unreadable);
+    EXPECT_EQ(table.size(), 0);
+    const auto outcome = table.Finish_Record(100, dialog.asker());
+    EXPECT_TRUE(outcome.entered);  // shown for this session
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_FALSE(table.Save_Best_Table());
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(path())).isDir());
+}
+
+TEST_F(RecordsFile, AFolderThatCannotBeWrittenLeavesTheGameGoingOn) {
+    RecordsTable nowhere(dir.filePath("no/such/folder"), clock);
+    EXPECT_EQ(nowhere.Load_Best_Table(), RecordsTable::LoadStatus::Fresh);
+    EXPECT_EQ(nowhere.Fill_Best_Table(),
+              std::vector<QString>{QStringLiteral("1. Tavik          0")});
+    const auto outcome = nowhere.Finish_Record(100, dialog.asker());
+    EXPECT_EQ(outcome.place, 1);
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_FALSE(nowhere.Save_Best_Table());
+    EXPECT_EQ(nowhere.size(), 2);
+}
+
+TEST_F(RecordsFile, ATableEditedBeyondNinetyNineEntriesIsKeptWhole) {
+    writeTable(descending(120, 2000));
+    table.Load_Best_Table();
+    EXPECT_EQ(table.size(), 120);
+    EXPECT_FALSE(table.Finish_Record(-1000, dialog.asker()).asked);
+    const auto outcome = table.Finish_Record(1995, dialog.asker());
+    EXPECT_EQ(outcome.place, 2);
+    EXPECT_EQ(table.size(), 120);  // entry 100 dropped for it
+}
+
+}  // namespace
+}  // namespace zelmora

@@ -1,0 +1,59 @@
+// A copy of the game's records side, started many times at once by the process tests.
+//   records_writer add <folder> <id> <count>  adds <count> results id*1000+1 .. id*1000+count,
+//                                             each after a name dialog of random length
+//   records_writer climb <folder>             adds ever better results until it is killed,
+//                                             printing each result once its file is written
+#include <QCoreApplication>
+#include <QThread>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "platform/Clock.h"
+#include "records/RecordsTable.h"
+
+namespace {
+
+int add(const QString& folder, int id, int count) {
+    zelmora::SystemClock clock;
+    zelmora::RecordsTable table(folder, clock);
+    table.Load_Best_Table();
+    std::mt19937 random(static_cast<unsigned>(id));
+    int saved = 0;
+    for (int k = 1; k <= count; ++k) {
+        const auto name = QStringLiteral("w%1-%2").arg(id).arg(k);
+        const auto outcome = table.Finish_Record(id * 1000 + k, [&]() -> std::optional<QString> {
+            QThread::msleep(std::uniform_int_distribution<unsigned>(0, 15)(random));
+            return name;
+        });
+        if (outcome.entered && outcome.saved) ++saved;
+    }
+    std::printf("%d\n", saved);
+    return saved == count ? 0 : 1;
+}
+
+int climb(const QString& folder) {
+    zelmora::SystemClock clock;
+    zelmora::RecordsTable table(folder, clock);
+    table.Load_Best_Table();
+    for (;;) {
+        const int next = table.size() > 0 ? static_cast<int>(table.colScores().front()) + 1 : 1;
+        const auto name = QStringLiteral("r%1").arg(next);
+        const auto outcome =
+            table.Finish_Record(next, [&] { return std::optional<QString>(name); });
+        if (!outcome.saved) return 1;
+        std::printf("%d\n", next);
+        std::fflush(stdout);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 5 && args[1] == "add") return add(args[2], args[3].toInt(), args[4].toInt());
+    if (args.size() == 3 && args[1] == "climb") return climb(args[2]);
+    std::fprintf(stderr, "usage: records_writer add <folder> <id> <count> | climb <folder>\n");
+    return 2;
+}
