@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
+#include <cmath>
 
 #include "platform/Clock.h"
 #include "platform/Numeric.h"
@@ -45,6 +46,7 @@ MainWindow::MainWindow(RandomSource* random, Clock* clock)
         ownClock_ = std::make_unique<SystemClock>();
         clock = ownClock_.get();
     }
+    clock_ = clock;
     game_ = std::make_unique<Game>(*this, *random, *clock);
 
     setObjectName(QStringLiteral("frmMain"));
@@ -56,16 +58,18 @@ MainWindow::MainWindow(RandomSource* random, Clock* clock)
     programFolder = QCoreApplication::applicationDirPath();
 
     ui_.setup(this, table_);
-    musik_.setMusicSwitch([this] { return ui_.chkMusic->isChecked(); });
+    musik_.setMusicSwitch([this] { return ui_.chkMusic->checkState() != Qt::Unchecked; });
     wireControls();
     keys_ = new KeyPreview(
         this, [this](int vk) { Form_KeyDown(vk); }, [this](int vk) { Form_KeyUp(vk); });
 
-    askPlayerName = [this](QString& name) {
+    askPlayerName = [this]() -> std::optional<QString> {
         bool ok = false;
-        name = QInputDialog::getText(this, QStringLiteral("Zelmora XII VELK"),
-                                     QStringLiteral("Ваше имя :"), QLineEdit::Normal, {}, &ok);
-        return ok;
+        const QString name =
+            QInputDialog::getText(this, QStringLiteral("Zelmora XII VELK"),
+                                  QStringLiteral("Ваше имя :"), QLineEdit::Normal, {}, &ok);
+        if (!ok) return std::nullopt;
+        return name;
     };
     askPlayAgain = [this] {
         return QMessageBox::question(this, QStringLiteral("Game Over"),
@@ -121,7 +125,8 @@ void MainWindow::wireControls() {
     connect(u.tmrLevel, &GameTimer::tick, this, [this] { game_->tmrLevel_Timer(); });
     connect(u.tmrMigCountLines, &GameTimer::tick, this,
             [this] { game_->tmrMigCountLines_Timer(); });
-    connect(u.tmrMigMenuControls, &GameTimer::tick, this, [this] { tmrMigMenuControls_Timer(); });
+    connect(u.tmrMigMenuControls, &GameTimer::tick, this,
+            [this] { standing_.tmrMigMenuControls_Timer(); });
 }
 
 void MainWindow::Form_Load() {
@@ -270,6 +275,7 @@ void MainWindow::enterProgramFolder() {
 
 void MainWindow::rememberMenuColor() {
     lngMenuColor = ControlTable::backColor(*table_.entry(QStringLiteral("chkPause")));
+    standing_.setMenuColor(lngMenuColor);
 }
 
 void MainWindow::stopDemo() {
@@ -297,15 +303,14 @@ void MainWindow::placePauseLabel() {
 }
 
 void MainWindow::loadRecords() {
-    Load_Best_Table();
-    intPlace = static_cast<int16_t>(side_.lstTable()->count());
-    if (intPlace < 99)
-        ui_.lblPosition->setText(QStringLiteral("Place # ") + QString::number(intPlace + 1));
+    recordsTable().Load_Best_Table();
+    Fill_Best_Table();
+    standing_.startGame(side_.lstTable()->count());
 }
 
 void MainWindow::restoreWindows() {
     if (!blnSettingsLoaded) {
-        Load_Settings();
+        settingsFile().Load_Settings();
         blnSettingsLoaded = true;
     }
     ui_.chkRec->setChecked(side_.records()->isVisible());
@@ -533,8 +538,9 @@ void MainWindow::finishGame(int32_t points) {
     ui_.tmrDemo->setEnabled(false);
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QStringLiteral("frmHelp")) w->close();
-    Add_Record(points);
-    Save_Best_Table();
+    recordsTable().Finish_Record(points, askPlayerName);
+    bCancelRecord = recordsTable().bCancelRecord();
+    Fill_Best_Table();
     const bool again = askPlayAgain();
     blnFinishing = false;
     if (again) {
@@ -547,7 +553,7 @@ void MainWindow::finishGame(int32_t points) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    Save_Settings();
+    settingsFile().Save_Settings();
     side_.unloadByProgram();
     for (const ControlTable::Entry& e : table_.entries()) {
         if (auto* t = qobject_cast<GameTimer*>(e.object.data())) t->setEnabled(false);
@@ -558,27 +564,150 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 // --- Records, standing and settings -----------------------------------------------------------
 
-void MainWindow::Load_Best_Table() {
-    side_.lstTable()->clear();
+RecordsTable& MainWindow::recordsTable() {
+    if (!records_) records_ = std::make_unique<RecordsTable>(programFolder, *clock_);
+    return *records_;
 }
 
-void MainWindow::Add_Record(int32_t) {
-    QString name;
-    bCancelRecord = !askPlayerName(name);
+SettingsFile& MainWindow::settingsFile() {
+    if (!settings_) settings_ = std::make_unique<SettingsFile>(programFolder, *this);
+    return *settings_;
 }
 
-void MainWindow::Save_Best_Table() {}
+void MainWindow::Fill_Best_Table() {
+    QListWidget* list = side_.lstTable();
+    list->clear();
+    tableLines_ = recordsTable().Fill_Best_Table();
+    for (const QString& line : tableLines_) list->addItem(line);
+}
 
 void MainWindow::Clear_Best_Table() {
+    recordsTable().Clear_Best_Table();
     side_.lstTable()->clear();
+    tableLines_.clear();
 }
 
-void MainWindow::updatePlace(int32_t) {}
+void MainWindow::updatePlace(int32_t points) {
+    standing_.Update_Place(points, tableLines_);
+}
 
-void MainWindow::tmrMigMenuControls_Timer() {}
+void MainWindow::selectTableLine(int index) {
+    side_.lstTable()->setCurrentRow(index);
+}
 
-void MainWindow::Load_Settings() {}
+void MainWindow::setMenuButtonColor(MenuButton button, Color color) {
+    QPushButton* box = ui_.chkPause;
+    switch (button) {
+        case MenuButton::Pause:
+            box = ui_.chkPause;
+            break;
+        case MenuButton::Help:
+            box = ui_.chkHelp;
+            break;
+        case MenuButton::Demo:
+            box = ui_.chkDemo;
+            break;
+        case MenuButton::Exit:
+            box = ui_.chkExit;
+            break;
+    }
+    zelmora::setBackColor(box, color);
+}
 
-void MainWindow::Save_Settings() {}
+namespace {
+
+// Places from the settings file: a value no window can take is refused.
+std::optional<int> placePixels(float twips) {
+    if (!std::isfinite(twips) || std::fabs(twips) > 1.0e6f) return std::nullopt;
+    return twipsToPixels(twips);
+}
+
+WindowPlace placeOfWindow(const QWidget* window) {
+    const QPoint corner = window->frameGeometry().topLeft();
+    return WindowPlace{static_cast<float>(pixelsToTwips(corner.x())),
+                       static_cast<float>(pixelsToTwips(corner.y()))};
+}
+
+}  // namespace
+
+QWidget* MainWindow::sideWindow(SideWindow window) const {
+    auto& side = const_cast<SideWindows&>(side_);
+    switch (window) {
+        case SideWindow::Records:
+            return side.records();
+        case SideWindow::Statistics:
+            return side.statistic();
+        case SideWindow::Future:
+            return side.future();
+    }
+    return side.records();
+}
+
+WindowPlace MainWindow::mainWindowPlace() const {
+    return placeOfWindow(this);
+}
+
+bool MainWindow::setMainWindowLeft(float twips) {
+    const auto x = placePixels(twips);
+    if (!x) return false;
+    move(*x, frameGeometry().top());
+    return true;
+}
+
+bool MainWindow::setMainWindowTop(float twips) {
+    const auto y = placePixels(twips);
+    if (!y) return false;
+    move(frameGeometry().left(), *y);
+    return true;
+}
+
+bool MainWindow::sideWindowVisible(SideWindow window) const {
+    return side_.created() && sideWindow(window)->isVisible();
+}
+
+bool MainWindow::setSideWindowVisible(SideWindow window, bool visible) {
+    showSideWindow(sideWindow(window), visible);
+    return true;
+}
+
+WindowPlace MainWindow::sideWindowPlace(SideWindow window) const {
+    return placeOfWindow(sideWindow(window));
+}
+
+bool MainWindow::setSideWindowLeft(SideWindow window, float twips) {
+    const auto x = placePixels(twips);
+    if (!x) return false;
+    QWidget* w = sideWindow(window);
+    w->move(*x, w->frameGeometry().top());
+    return true;
+}
+
+bool MainWindow::setSideWindowTop(SideWindow window, float twips) {
+    const auto y = placePixels(twips);
+    if (!y) return false;
+    QWidget* w = sideWindow(window);
+    w->move(w->frameGeometry().left(), *y);
+    return true;
+}
+
+int MainWindow::musicState() const {
+    switch (ui_.chkMusic->checkState()) {
+        case Qt::Unchecked:
+            return 0;
+        case Qt::Checked:
+            return 1;
+        case Qt::PartiallyChecked:
+            return 2;
+    }
+    return 0;
+}
+
+bool MainWindow::setMusicState(int state) {
+    if (state < 0 || state > 2) return false;
+    ui_.chkMusic->setCheckState(state == 0   ? Qt::Unchecked
+                                : state == 1 ? Qt::Checked
+                                             : Qt::PartiallyChecked);
+    return true;
+}
 
 }  // namespace zelmora

@@ -4,11 +4,18 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "audio/MusikModule.h"
 #include "audio/SoundSet.h"
 #include "engine/Game.h"
 #include "engine/GameView.h"
+#include "records/RecordsTable.h"
+#include "records/Standing.h"
+#include "records/StandingView.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsView.h"
 #include "ui/ControlTable.h"
 #include "ui/MainWindowControls.h"
 #include "ui/SideWindows.h"
@@ -22,7 +29,7 @@ class Clock;
 // The game's main window: the well, the next figure, the score displays, the control pad, the
 // menu and the switches of the side windows. It shows the game of its engine and turns the
 // player's keys and clicks into the engine's press and release handlers.
-class MainWindow : public QWidget, public GameView {
+class MainWindow : public QWidget, public GameView, public StandingView, public SettingsView {
     Q_OBJECT
   public:
     // Null sources mean the program's own generator and the system clock.
@@ -39,8 +46,8 @@ class MainWindow : public QWidget, public GameView {
 
     // What Finish_Game asks and does; the real dialogs and the end of the process by default,
     // replaceable so a test can answer and survive.
-    std::function<bool(QString& name)> askPlayerName;  // false: no name given, no record
-    std::function<bool()> askPlayAgain;                // true: "Да"
+    RecordsTable::NameAsker askPlayerName;  // nothing: the dialog was not closed by OK
+    std::function<bool()> askPlayAgain;     // true: "Да"
     std::function<void()> endProcess;
 
     // The four drawing routines of the well and the layout step.
@@ -93,6 +100,25 @@ class MainWindow : public QWidget, public GameView {
     void updatePlace(int32_t points) override;
     void finishGame(int32_t points) override;
 
+    // StandingView (the label, statistics and timer operations are shared with GameView)
+    void selectTableLine(int index) override;
+    void setMenuButtonColor(MenuButton button, Color color) override;
+
+    // SettingsView: places in twips of the screen, outer edges.
+    WindowPlace mainWindowPlace() const override;
+    bool setMainWindowLeft(float twips) override;
+    bool setMainWindowTop(float twips) override;
+    bool sideWindowVisible(SideWindow window) const override;
+    bool setSideWindowVisible(SideWindow window, bool visible) override;
+    WindowPlace sideWindowPlace(SideWindow window) const override;
+    bool setSideWindowLeft(SideWindow window, float twips) override;
+    bool setSideWindowTop(SideWindow window, float twips) override;
+    int musicState() const override;
+    bool setMusicState(int state) override;
+
+    RecordsTable& recordsTable();
+    const Standing& standing() const { return standing_; }
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -114,16 +140,14 @@ class MainWindow : public QWidget, public GameView {
     void focusWell();
 
     // The records table, the standing and the settings.
-    void Load_Best_Table();
-    void Add_Record(int32_t points);
-    void Save_Best_Table();
+    void Fill_Best_Table();
     void Clear_Best_Table();
-    void Load_Settings();
-    void Save_Settings();
-    void tmrMigMenuControls_Timer();
+    SettingsFile& settingsFile();
+    QWidget* sideWindow(SideWindow window) const;
 
     std::unique_ptr<RandomSource> ownRandom_;
     std::unique_ptr<Clock> ownClock_;
+    Clock* clock_ = nullptr;
     std::unique_ptr<Game> game_;
     ControlTable table_;
     MainWindowControls ui_;
@@ -131,7 +155,10 @@ class MainWindow : public QWidget, public GameView {
     MusikModule musik_;
     SoundSet sounds_{musik_};
     KeyPreview* keys_ = nullptr;
-    int16_t intPlace = 0;
+    std::unique_ptr<RecordsTable> records_;
+    std::unique_ptr<SettingsFile> settings_;
+    Standing standing_{*this};
+    std::vector<QString> tableLines_;  // the records list as filled at the game's start
     bool blnSettingsLoaded = false;
     bool blnFinishing = false;
 };

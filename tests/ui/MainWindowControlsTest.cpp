@@ -145,7 +145,8 @@ TEST_F(MainWindowControlsTest, TheStartLaysTheWindowOutForAGame) {
     EXPECT_EQ(fromQColor(window->palette().color(QPalette::Window)), kBlack);
     EXPECT_TRUE(ui().tmrDown->isEnabled());
     EXPECT_TRUE(ui().fraControl->isVisibleTo(window.get()));
-    EXPECT_EQ(ui().lblPosition->text(), QStringLiteral("Place # 1"));
+    // Below the one entry of a fresh records table.
+    EXPECT_EQ(ui().lblPosition->text(), QStringLiteral("Place # 2"));
     // The pause label lies under the control frame, which covers it.
     const QObjectList& children = window->children();
     EXPECT_LT(children.indexOf(ui().lblPause), children.indexOf(ui().fraControl));

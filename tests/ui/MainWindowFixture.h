@@ -4,11 +4,17 @@
 
 #include <QTemporaryDir>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "ui/MainWindow.h"
+
+// Readable strings in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace zelmora::testing {
 
@@ -34,10 +40,9 @@ class MainWindowFixture : public ::testing::Test {
         ASSERT_TRUE(folder.isValid());
         window = std::make_unique<MainWindow>(&random, &clock);
         window->programFolder = folder.path();
-        window->askPlayerName = [this](QString& name) {
+        window->askPlayerName = [this]() -> std::optional<QString> {
             ++nameQuestions;
-            name = QStringLiteral("Tester");
-            return true;
+            return QStringLiteral("Tester");
         };
         window->askPlayAgain = [this] {
             ++againQuestions;
