@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScreen>
 #include <cmath>
 
 #include "platform/Clock.h"
@@ -130,6 +131,14 @@ void MainWindow::wireControls() {
 }
 
 void MainWindow::Form_Load() {
+    // The place the window opens at, before the settings file gives it its saved one: in the
+    // middle of the screen, which is also what a fresh settings file records.
+    if (!testAttribute(Qt::WA_Moved)) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            move(area.center() - QPoint(width() / 2, height() / 2));
+        }
+    }
     game_->Start_Game();
 }
 
