@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace zelmora {
+
+// Asks whether to play again. The caller reads blnContinue after exec().
+class GameOverDialog : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit GameOverDialog(QWidget* owner);
+
+    bool blnContinue = false;  // true only after "Да"
+
+    QPushButton* cmdYes() const { return m_cmdYes; }
+    QPushButton* cmdNo() const { return m_cmdNo; }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void cmdYes_Click();
+    void cmdNo_Click();
+
+    QLabel* m_lblGameOver;
+    QLabel* m_lblNewGame;
+    QPushButton* m_cmdYes;
+    QPushButton* m_cmdNo;
+};
+
+}  // namespace zelmora
