@@ -3,9 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QInputDialog>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 #include <cmath>
@@ -13,6 +11,9 @@
 #include "platform/Clock.h"
 #include "platform/Numeric.h"
 #include "platform/Random.h"
+#include "ui/AppIcon.h"
+#include "ui/EnterNameDialog.h"
+#include "ui/GameOverDialog.h"
 #include "ui/KeyPreview.h"
 #include "ui/Twips.h"
 
@@ -52,6 +53,7 @@ MainWindow::MainWindow(RandomSource* random, Clock* clock)
 
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Zelmora XII VELK"));
+    setWindowIcon(appIcon());
     setFont(designFont(FontFace::Tahoma, 8.25));
     setAutoFillBackground(true);
     zelmora::setBackColor(this, kLightGrey);
@@ -65,16 +67,15 @@ MainWindow::MainWindow(RandomSource* random, Clock* clock)
         this, [this](int vk) { Form_KeyDown(vk); }, [this](int vk) { Form_KeyUp(vk); });
 
     askPlayerName = [this]() -> std::optional<QString> {
-        bool ok = false;
-        const QString name =
-            QInputDialog::getText(this, QStringLiteral("Zelmora XII VELK"),
-                                  QStringLiteral("Ваше имя :"), QLineEdit::Normal, {}, &ok);
-        if (!ok) return std::nullopt;
-        return name;
+        EnterNameDialog dialog(this);
+        dialog.exec();
+        if (dialog.bCancelRecord) return std::nullopt;
+        return dialog.PlayerName;
     };
     askPlayAgain = [this] {
-        return QMessageBox::question(this, QStringLiteral("Game Over"),
-                                     QStringLiteral("Ещё раз ?")) == QMessageBox::Yes;
+        GameOverDialog dialog(this);
+        dialog.exec();
+        return dialog.blnContinue;
     };
     endProcess = [] {
         for (QWidget* w : QApplication::topLevelWidgets()) w->hide();

@@ -10,6 +10,10 @@ class QListWidget;
 
 namespace zelmora {
 
+class RecordsWindow;
+class StatisticWindow;
+class FutureWindow;
+
 // The three side windows of the main window: the records table, the statistics list and the
 // future figures. Created hidden on first use and kept until the main window unloads them.
 class SideWindows {
@@ -30,11 +34,9 @@ class SideWindows {
     void create();
 
     QWidget* main_;
-    QPointer<QWidget> records_;
-    QPointer<QWidget> statistic_;
-    QPointer<QWidget> future_;
-    QPointer<QListWidget> lstTable_;
-    QPointer<QListWidget> lstStatistic_;
+    QPointer<RecordsWindow> records_;
+    QPointer<StatisticWindow> statistic_;
+    QPointer<FutureWindow> future_;
 };
 
 }  // namespace zelmora
