@@ -6,7 +6,6 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QScreen>
-#include <cmath>
 
 #include "platform/Clock.h"
 #include "platform/Numeric.h"
@@ -92,11 +91,11 @@ void MainWindow::wireControls() {
     connect(u.chkExit, &QPushButton::toggled, this, [this] { chkExit_Click(); });
     connect(u.chkHelp, &QPushButton::toggled, this, [this] { focusWell(); });
     connect(u.chkRec, &QCheckBox::toggled, this,
-            [this](bool on) { showSideWindow(side_.records(), on); });
+            [this](bool on) { SideWindows::setShown(side_.records(), on); });
     connect(u.chkStat, &QCheckBox::toggled, this,
-            [this](bool on) { showSideWindow(side_.statistic(), on); });
+            [this](bool on) { SideWindows::setShown(side_.statistic(), on); });
     connect(u.chkFuture, &QCheckBox::toggled, this,
-            [this](bool on) { showSideWindow(side_.future(), on); });
+            [this](bool on) { SideWindows::setShown(side_.future(), on); });
     connect(u.chkAuto, &QCheckBox::toggled, this, [this] { chkAuto_Click(); });
     for (QAbstractButton* box :
          {static_cast<QAbstractButton*>(u.chkMusic), static_cast<QAbstractButton*>(u.chkFuture),
@@ -476,15 +475,6 @@ void MainWindow::chkExit_Click() {
 
 // --- Side windows, docking and the window's size ----------------------------------------------
 
-void MainWindow::showSideWindow(QWidget* window, bool show) {
-    if (show) {
-        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-        window->show();
-    } else {
-        window->hide();
-    }
-}
-
 // A window's outer width; one that has not been shown yet is given the main window's frame.
 int MainWindow::outerWidth(const QWidget* window) const {
     if (window->isVisible()) return window->frameGeometry().width();
@@ -580,7 +570,7 @@ RecordsTable& MainWindow::recordsTable() {
 }
 
 SettingsFile& MainWindow::settingsFile() {
-    if (!settings_) settings_ = std::make_unique<SettingsFile>(programFolder, *this);
+    if (!settings_) settings_ = std::make_unique<SettingsFile>(programFolder, windowSettings_);
     return *settings_;
 }
 
@@ -622,102 +612,6 @@ void MainWindow::setMenuButtonColor(MenuButton button, Color color) {
             break;
     }
     zelmora::setBackColor(box, color);
-}
-
-namespace {
-
-// Places from the settings file: a value no window can take is refused.
-std::optional<int> placePixels(float twips) {
-    if (!std::isfinite(twips) || std::fabs(twips) > 1.0e6f) return std::nullopt;
-    return twipsToPixels(twips);
-}
-
-WindowPlace placeOfWindow(const QWidget* window) {
-    const QPoint corner = window->frameGeometry().topLeft();
-    return WindowPlace{static_cast<float>(pixelsToTwips(corner.x())),
-                       static_cast<float>(pixelsToTwips(corner.y()))};
-}
-
-}  // namespace
-
-QWidget* MainWindow::sideWindow(SideWindow window) const {
-    auto& side = const_cast<SideWindows&>(side_);
-    switch (window) {
-        case SideWindow::Records:
-            return side.records();
-        case SideWindow::Statistics:
-            return side.statistic();
-        case SideWindow::Future:
-            return side.future();
-    }
-    return side.records();
-}
-
-WindowPlace MainWindow::mainWindowPlace() const {
-    return placeOfWindow(this);
-}
-
-bool MainWindow::setMainWindowLeft(float twips) {
-    const auto x = placePixels(twips);
-    if (!x) return false;
-    move(*x, frameGeometry().top());
-    return true;
-}
-
-bool MainWindow::setMainWindowTop(float twips) {
-    const auto y = placePixels(twips);
-    if (!y) return false;
-    move(frameGeometry().left(), *y);
-    return true;
-}
-
-bool MainWindow::sideWindowVisible(SideWindow window) const {
-    return side_.created() && sideWindow(window)->isVisible();
-}
-
-bool MainWindow::setSideWindowVisible(SideWindow window, bool visible) {
-    showSideWindow(sideWindow(window), visible);
-    return true;
-}
-
-WindowPlace MainWindow::sideWindowPlace(SideWindow window) const {
-    return placeOfWindow(sideWindow(window));
-}
-
-bool MainWindow::setSideWindowLeft(SideWindow window, float twips) {
-    const auto x = placePixels(twips);
-    if (!x) return false;
-    QWidget* w = sideWindow(window);
-    w->move(*x, w->frameGeometry().top());
-    return true;
-}
-
-bool MainWindow::setSideWindowTop(SideWindow window, float twips) {
-    const auto y = placePixels(twips);
-    if (!y) return false;
-    QWidget* w = sideWindow(window);
-    w->move(w->frameGeometry().left(), *y);
-    return true;
-}
-
-int MainWindow::musicState() const {
-    switch (ui_.chkMusic->checkState()) {
-        case Qt::Unchecked:
-            return 0;
-        case Qt::Checked:
-            return 1;
-        case Qt::PartiallyChecked:
-            return 2;
-    }
-    return 0;
-}
-
-bool MainWindow::setMusicState(int state) {
-    if (state < 0 || state > 2) return false;
-    ui_.chkMusic->setCheckState(state == 0   ? Qt::Unchecked
-                                : state == 1 ? Qt::Checked
-                                             : Qt::PartiallyChecked);
-    return true;
 }
 
 }  // namespace zelmora

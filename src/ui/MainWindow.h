@@ -15,10 +15,10 @@
 #include "records/Standing.h"
 #include "records/StandingView.h"
 #include "settings/SettingsFile.h"
-#include "settings/SettingsView.h"
 #include "ui/ControlTable.h"
 #include "ui/MainWindowControls.h"
 #include "ui/SideWindows.h"
+#include "ui/WindowSettings.h"
 
 namespace zelmora {
 
@@ -29,7 +29,7 @@ class Clock;
 // The game's main window: the well, the next figure, the score displays, the control pad, the
 // menu and the switches of the side windows. It shows the game of its engine and turns the
 // player's keys and clicks into the engine's press and release handlers.
-class MainWindow : public QWidget, public GameView, public StandingView, public SettingsView {
+class MainWindow : public QWidget, public GameView, public StandingView {
     Q_OBJECT
   public:
     // Null sources mean the program's own generator and the system clock.
@@ -104,18 +104,6 @@ class MainWindow : public QWidget, public GameView, public StandingView, public 
     void selectTableLine(int index) override;
     void setMenuButtonColor(MenuButton button, Color color) override;
 
-    // SettingsView: places in twips of the screen, outer edges.
-    WindowPlace mainWindowPlace() const override;
-    bool setMainWindowLeft(float twips) override;
-    bool setMainWindowTop(float twips) override;
-    bool sideWindowVisible(SideWindow window) const override;
-    bool setSideWindowVisible(SideWindow window, bool visible) override;
-    WindowPlace sideWindowPlace(SideWindow window) const override;
-    bool setSideWindowLeft(SideWindow window, float twips) override;
-    bool setSideWindowTop(SideWindow window, float twips) override;
-    int musicState() const override;
-    bool setMusicState(int state) override;
-
     RecordsTable& recordsTable();
     const Standing& standing() const { return standing_; }
 
@@ -135,7 +123,6 @@ class MainWindow : public QWidget, public GameView, public StandingView, public 
     void chkDemo_Click();
     void chkExit_Click();
     void chkAuto_Click();
-    void showSideWindow(QWidget* window, bool show);
     int outerWidth(const QWidget* window) const;
     void focusWell();
 
@@ -143,7 +130,6 @@ class MainWindow : public QWidget, public GameView, public StandingView, public 
     void Fill_Best_Table();
     void Clear_Best_Table();
     SettingsFile& settingsFile();
-    QWidget* sideWindow(SideWindow window) const;
 
     std::unique_ptr<RandomSource> ownRandom_;
     std::unique_ptr<Clock> ownClock_;
@@ -156,6 +142,7 @@ class MainWindow : public QWidget, public GameView, public StandingView, public 
     SoundSet sounds_{musik_};
     KeyPreview* keys_ = nullptr;
     std::unique_ptr<RecordsTable> records_;
+    WindowSettings windowSettings_{*this};
     std::unique_ptr<SettingsFile> settings_;
     Standing standing_{*this};
     std::vector<QString> tableLines_;  // the records list as filled at the game's start

@@ -41,6 +41,15 @@ void SideWindows::drawFuture(const std::array<FigureSlot, 6>& queue) {
     future_->Draw_Future(queue);
 }
 
+void SideWindows::setShown(QWidget* window, bool shown) {
+    if (shown) {
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->show();
+    } else {
+        window->hide();
+    }
+}
+
 void SideWindows::unloadByProgram() {
     if (records_) records_->unloadByProgram();
     if (statistic_) statistic_->unloadByProgram();

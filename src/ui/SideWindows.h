@@ -29,6 +29,8 @@ class SideWindows {
     // Closes all three for real, in the order records, statistics, future.
     void unloadByProgram();
     bool created() const { return !records_.isNull(); }
+    // Shows a side window in its normal state, or hides it.
+    static void setShown(QWidget* window, bool shown);
 
   private:
     void create();
