@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 
@@ -121,6 +122,8 @@ void MainWindow::wireControls() {
         focusWell();  // the button is disabled now and cannot report its release
     });
     connect(u.cmdDown, &QPushButton::released, this, [this] { focusWell(); });
+    for (QPushButton* b : {u.cmdRotate0, u.cmdLeftRight0, u.cmdLeftRight2, u.cmdDown})
+        b->installEventFilter(this);
 
     connect(u.tmrDown, &GravityTimer::tick, this, [this] { game_->tmrDown_Timer(); });
     connect(u.tmrLevel, &GameTimer::tick, this, [this] { game_->tmrLevel_Timer(); });
@@ -128,6 +131,23 @@ void MainWindow::wireControls() {
             [this] { game_->tmrMigCountLines_Timer(); });
     connect(u.tmrMigMenuControls, &GameTimer::tick, this,
             [this] { standing_.tmrMigMenuControls_Timer(); });
+}
+
+// Any mouse button works the control pad; a button reports only the left one itself, so the
+// others are passed on as its press and release.
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+        return QWidget::eventFilter(watched, event);
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (button == nullptr || static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton ||
+        !button->isEnabled())
+        return QWidget::eventFilter(watched, event);
+    if (type == QEvent::MouseButtonPress)
+        emit button->pressed();
+    else
+        emit button->released();
+    return true;
 }
 
 void MainWindow::Form_Load() {

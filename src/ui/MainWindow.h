@@ -108,6 +108,7 @@ class MainWindow : public QWidget, public GameView, public StandingView {
     const Standing& standing() const { return standing_; }
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;

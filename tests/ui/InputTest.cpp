@@ -116,6 +116,9 @@ TEST_F(InputTest, TheButtonsOfTheControlPadMoveTheFigure) {
     EXPECT_EQ(QApplication::focusWidget(), ui().picZelmora);
     QTest::mouseClick(ui().cmdLeftRight2, Qt::LeftButton);
     EXPECT_EQ(game().bytX, x);
+    QTest::mouseClick(ui().cmdLeftRight2, Qt::RightButton);
+    EXPECT_EQ(game().bytX, x + 1) << "any mouse button works the pad";
+    EXPECT_EQ(QApplication::focusWidget(), ui().picZelmora);
 }
 
 }  // namespace
