@@ -392,6 +392,8 @@ void MainWindow::Draw_Figure() {
     const int d = g.bytY == 0 ? 0 : g.bytY - 1;
     for (int i = e; i <= e + 5; ++i)
         for (int j = d; j <= d + 4; ++j) {
+            // The engine keeps the box inside the well; a cell beyond it is never read.
+            if (i < 0 || i >= Game::kWellColumns || j >= Game::kWellRows) continue;
             const double x = (i - 4) * 250.0, y = j * 250.0;
             const bool inBox = g.bytX <= i && i <= g.bytX + 3 && g.bytY <= j && j <= g.bytY + 3;
             if (inBox && g.Array_Figure[i - g.bytX][j - g.bytY])
