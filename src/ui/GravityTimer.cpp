@@ -4,10 +4,15 @@
 
 namespace zelmora {
 
-GravityTimer::GravityTimer(QObject* parent) : QObject(parent) {
+GravityTimer::GravityTimer(QObject* parent, std::function<int64_t()> clockNs)
+    : QObject(parent), clockNs_(std::move(clockNs)) {
+    if (!clockNs_) {
+        steady_.start();
+        clockNs_ = [this] { return steady_.nsecsElapsed(); };
+    }
     shot_.setSingleShot(true);
     shot_.setTimerType(Qt::PreciseTimer);
-    connect(&shot_, &QTimer::timeout, this, &GravityTimer::fire);
+    connect(&shot_, &QTimer::timeout, this, &GravityTimer::runDueTicks);
 }
 
 void GravityTimer::setEnabled(bool enabled) {
@@ -19,14 +24,14 @@ void GravityTimer::setEnabled(bool enabled) {
     }
     ++generation_;
     delivered_ = 0;
-    clock_.start();
+    enabledAtNs_ = clockNs_();
     scheduleNext();
 }
 
-void GravityTimer::fire() {
+void GravityTimer::runDueTicks() {
     if (!enabled_) return;
     const uint64_t generation = generation_;
-    const int64_t due = clock_.nsecsElapsed() / kPeriodNs;
+    const int64_t due = sinceEnabledNs() / kPeriodNs;
     if (due - delivered_ > kMaxCatchUp) delivered_ = due - kMaxCatchUp;
     // A tick may stop the timer, or stop and restart it (a new game from a dialog inside the
     // tick); either ends this round.
@@ -39,7 +44,7 @@ void GravityTimer::fire() {
 
 void GravityTimer::scheduleNext() {
     const int64_t nextNs = (delivered_ + 1) * kPeriodNs;
-    const int64_t waitNs = std::max<int64_t>(0, nextNs - clock_.nsecsElapsed());
+    const int64_t waitNs = std::max<int64_t>(0, nextNs - sinceEnabledNs());
     shot_.start(static_cast<int>((waitNs + 999'999) / 1'000'000));
 }
 
