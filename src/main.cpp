@@ -1,6 +1,15 @@
-#include <cstdio>
+#include <QApplication>
+#include <QStyleFactory>
 
-int main() {
-    std::puts("Zelmora XII VELK");
-    return 0;
+#include "ui/MainWindow.h"
+#include "ui/Twips.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    zelmora::loadDesignFonts();
+    zelmora::MainWindow window;
+    window.Form_Load();
+    window.show();
+    return QApplication::exec();
 }

@@ -39,7 +39,8 @@ void loadDesignFonts() {
 QFont designFont(FontFace face, double points, FontStyle style) {
     QFont font(familyOf(face));
     // Twin families take over where a design face is missing.
-    font.setFamilies({familyOf(face), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setFamilies(
+        {familyOf(face), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     font.setPixelSize(qRound(points * 96.0 / 72.0));
     font.setBold(style.bold);
     font.setItalic(style.italic);

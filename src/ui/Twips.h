@@ -13,15 +13,21 @@ namespace zelmora {
 // exact at 96 dpi and scales with the screen.
 inline constexpr double kTwipsPerPixel = 15.0;
 
-inline int twipsToPixels(double twips) { return qRound(twips / kTwipsPerPixel); }
-inline double pixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+inline int twipsToPixels(double twips) {
+    return qRound(twips / kTwipsPerPixel);
+}
+inline double pixelsToTwips(int pixels) {
+    return pixels * kTwipsPerPixel;
+}
 inline QRect twipsRect(double left, double top, double width, double height) {
     return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
                  twipsToPixels(height));
 }
 
 // 0x00BBGGRR to a Qt colour and back.
-inline QColor toQColor(Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+inline QColor toQColor(Color c) {
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
 inline Color fromQColor(const QColor& c) {
     return static_cast<Color>(c.red()) | (static_cast<Color>(c.green()) << 8) |
            (static_cast<Color>(c.blue()) << 16);

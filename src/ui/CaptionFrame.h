@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QGroupBox>
+
+namespace zelmora {
+
+// A frame control: an etched border whose caption sits in its top line, over the frame's own
+// back colour, in the frame's text colour.
+class CaptionFrame : public QGroupBox {
+    Q_OBJECT
+  public:
+    CaptionFrame(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace zelmora

@@ -1,0 +1,639 @@
+#include "ui/MainWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include "platform/Clock.h"
+#include "platform/Numeric.h"
+#include "platform/Random.h"
+#include "ui/AppIcon.h"
+#include "ui/EnterNameDialog.h"
+#include "ui/GameOverDialog.h"
+#include "ui/KeyPreview.h"
+#include "ui/Twips.h"
+
+namespace zelmora {
+
+namespace {
+
+constexpr QSize kClientSize(402, 533);  // 6030 x 7995 twips
+constexpr Color kLightGrey = 0x00C0C0C0;
+constexpr Color kGridColor = 0x00AFAF96;
+constexpr Color kFixedCell = kYellow;
+constexpr Color kFigureCell = kCyan;
+
+// A box on the window's own surface, corners in twips, both included.
+QRect surfaceBox(double x1, double y1, double x2, double y2) {
+    return QRect(QPoint(twipsToPixels(x1), twipsToPixels(y1)),
+                 QPoint(twipsToPixels(x2), twipsToPixels(y2)));
+}
+
+}  // namespace
+
+MainWindow::MainWindow(RandomSource* random, Clock* clock)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint),
+      side_(this) {
+    if (random == nullptr) {
+        ownRandom_ = std::make_unique<Random>();
+        random = ownRandom_.get();
+    }
+    if (clock == nullptr) {
+        ownClock_ = std::make_unique<SystemClock>();
+        clock = ownClock_.get();
+    }
+    clock_ = clock;
+    game_ = std::make_unique<Game>(*this, *random, *clock);
+
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Zelmora XII VELK"));
+    setWindowIcon(appIcon());
+    setFont(designFont(FontFace::Tahoma, 8.25));
+    setAutoFillBackground(true);
+    zelmora::setBackColor(this, kLightGrey);
+    resize(kClientSize);
+    programFolder = QCoreApplication::applicationDirPath();
+
+    ui_.setup(this, table_);
+    musik_.setMusicSwitch([this] { return ui_.chkMusic->checkState() != Qt::Unchecked; });
+    wireControls();
+    keys_ = new KeyPreview(
+        this, [this](int vk) { Form_KeyDown(vk); }, [this](int vk) { Form_KeyUp(vk); });
+
+    askPlayerName = [this]() -> std::optional<QString> {
+        EnterNameDialog dialog(this);
+        dialog.exec();
+        if (dialog.bCancelRecord) return std::nullopt;
+        return dialog.PlayerName;
+    };
+    askPlayAgain = [this] {
+        GameOverDialog dialog(this);
+        dialog.exec();
+        return dialog.blnContinue;
+    };
+    endProcess = [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+        QCoreApplication::exit(0);
+    };
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::wireControls() {
+    MainWindowControls& u = ui_;
+    connect(u.chkPause, &QPushButton::toggled, this, [this] { chkPause_Click(); });
+    connect(u.chkDemo, &QPushButton::toggled, this, [this] { chkDemo_Click(); });
+    connect(u.chkExit, &QPushButton::toggled, this, [this] { chkExit_Click(); });
+    connect(u.chkHelp, &QPushButton::toggled, this, [this] { focusWell(); });
+    connect(u.chkRec, &QCheckBox::toggled, this,
+            [this](bool on) { SideWindows::setShown(side_.records(), on); });
+    connect(u.chkStat, &QCheckBox::toggled, this,
+            [this](bool on) { SideWindows::setShown(side_.statistic(), on); });
+    connect(u.chkFuture, &QCheckBox::toggled, this,
+            [this](bool on) { SideWindows::setShown(side_.future(), on); });
+    connect(u.chkAuto, &QCheckBox::toggled, this, [this] { chkAuto_Click(); });
+    for (QAbstractButton* box :
+         {static_cast<QAbstractButton*>(u.chkMusic), static_cast<QAbstractButton*>(u.chkFuture),
+          static_cast<QAbstractButton*>(u.chkAuto), static_cast<QAbstractButton*>(u.chkStat),
+          static_cast<QAbstractButton*>(u.chkRec)})
+        connect(box, &QAbstractButton::released, this, [this] { focusWell(); });
+
+    // The control pad: a press moves, a release resets the colours and hands the focus back.
+    connect(u.cmdLeftRight0, &QPushButton::pressed, this, [this] { game_->Press_Left_Right(0); });
+    connect(u.cmdLeftRight2, &QPushButton::pressed, this, [this] { game_->Press_Left_Right(2); });
+    for (QPushButton* b : {u.cmdLeftRight0, u.cmdLeftRight2})
+        connect(b, &QPushButton::released, this, [this] {
+            game_->Release_Left_Right();
+            focusWell();
+        });
+    connect(u.cmdRotate0, &QPushButton::pressed, this, [this] { game_->Press_Rotate(); });
+    connect(u.cmdRotate0, &QPushButton::released, this, [this] {
+        game_->Release_Rotate();
+        focusWell();
+    });
+    connect(u.cmdDown, &QPushButton::pressed, this, [this] {
+        game_->Press_Down();
+        focusWell();  // the button is disabled now and cannot report its release
+    });
+    connect(u.cmdDown, &QPushButton::released, this, [this] { focusWell(); });
+    for (QPushButton* b : {u.cmdRotate0, u.cmdLeftRight0, u.cmdLeftRight2, u.cmdDown})
+        b->installEventFilter(this);
+
+    connect(u.tmrDown, &GravityTimer::tick, this, [this] { game_->tmrDown_Timer(); });
+    connect(u.tmrLevel, &GameTimer::tick, this, [this] { game_->tmrLevel_Timer(); });
+    connect(u.tmrMigCountLines, &GameTimer::tick, this,
+            [this] { game_->tmrMigCountLines_Timer(); });
+    connect(u.tmrMigMenuControls, &GameTimer::tick, this,
+            [this] { standing_.tmrMigMenuControls_Timer(); });
+}
+
+// Any mouse button works the control pad; a button reports only the left one itself, so the
+// others are passed on as its press and release.
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+        return QWidget::eventFilter(watched, event);
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (button == nullptr || static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton ||
+        !button->isEnabled())
+        return QWidget::eventFilter(watched, event);
+    if (type == QEvent::MouseButtonPress)
+        emit button->pressed();
+    else
+        emit button->released();
+    return true;
+}
+
+void MainWindow::Form_Load() {
+    // The place the window opens at, before the settings file gives it its saved one: in the
+    // middle of the screen, which is also what a fresh settings file records.
+    if (!testAttribute(Qt::WA_Moved)) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            move(area.center() - QPoint(width() / 2, height() / 2));
+        }
+    }
+    game_->Start_Game();
+}
+
+void MainWindow::focusWell() {
+    ui_.picZelmora->setFocus(Qt::OtherFocusReason);
+}
+
+// --- Labels, buttons, timers ------------------------------------------------------------------
+
+QLabel* MainWindow::labelOf(Label label) const {
+    switch (label) {
+        case Label::Score:
+            return ui_.lblScore;
+        case Label::TimeBonus:
+            return ui_.lblTimeBonus;
+        case Label::TotalScore:
+            return ui_.lblTotalScore;
+        case Label::Remain:
+            return ui_.lblRemain;
+        case Label::Level:
+            return ui_.lblLevel;
+        case Label::SumBonus:
+            return ui_.lblSumBonus;
+        case Label::Firma:
+            return ui_.lblFirma;
+        case Label::Position:
+            return ui_.lblPosition;
+        case Label::NextPlace:
+            return ui_.lblNextPlace;
+        case Label::CountLines1:
+        case Label::CountLines2:
+        case Label::CountLines3:
+        case Label::CountLines4:
+            return ui_
+                .lblCountLines[static_cast<int>(label) - static_cast<int>(Label::CountLines1) + 1];
+    }
+    return ui_.lblScore;
+}
+
+QWidget* MainWindow::buttonOf(Button button) const {
+    switch (button) {
+        case Button::Rotate:
+            return ui_.cmdRotate0;
+        case Button::Left:
+            return ui_.cmdLeftRight0;
+        case Button::Right:
+            return ui_.cmdLeftRight2;
+        case Button::Down:
+            return ui_.cmdDown;
+    }
+    return ui_.cmdDown;
+}
+
+void MainWindow::setCaption(Label label, std::string_view text) {
+    labelOf(label)->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+void MainWindow::setForeColor(Label label, Color color) {
+    zelmora::setForeColor(labelOf(label), color);
+}
+Color MainWindow::foreColor(Label label) const {
+    return zelmora::foreColor(labelOf(label));
+}
+void MainWindow::setLabelVisible(Label label, bool visible) {
+    labelOf(label)->setVisible(visible);
+}
+void MainWindow::setButtonColor(Button button, Color color) {
+    zelmora::setBackColor(buttonOf(button), color);
+}
+void MainWindow::setDropEnabled(bool enabled) {
+    ui_.cmdDown->setEnabled(enabled);
+}
+void MainWindow::setCircleColor(Color color) {
+    ui_.shpTwo->setBorderColor(color);
+}
+
+void MainWindow::clearStatistics() {
+    side_.lstStatistic()->clear();
+}
+
+void MainWindow::appendStatistic(std::string_view line, bool select) {
+    QListWidget* list = side_.lstStatistic();
+    list->addItem(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+    if (select) list->setCurrentRow(list->count() - 1);
+}
+
+void MainWindow::playSound(Sound sound) {
+    sounds_.play(sound);
+}
+
+void MainWindow::loadSounds() {
+    sounds_.load(QDir(programFolder).absolutePath().toStdString());
+}
+
+void MainWindow::drawNextFigure() {
+    update(nextFigureRect());
+}
+
+void MainWindow::drawFuture() {
+    side_.drawFuture(game_->Queue);
+}
+
+void MainWindow::setTimer(Timer timer, bool enabled) {
+    switch (timer) {
+        case Timer::Down:
+            ui_.tmrDown->setEnabled(enabled);
+            break;
+        case Timer::Level:
+            ui_.tmrLevel->setEnabled(enabled);
+            break;
+        case Timer::MigCountLines:
+            ui_.tmrMigCountLines->setEnabled(enabled);
+            break;
+        case Timer::MigMenuControls:
+            ui_.tmrMigMenuControls->setEnabled(enabled);
+            break;
+        case Timer::Demo:
+            ui_.tmrDemo->setEnabled(enabled);
+            break;
+    }
+}
+
+bool MainWindow::timerEnabled(Timer timer) const {
+    switch (timer) {
+        case Timer::Down:
+            return ui_.tmrDown->isEnabled();
+        case Timer::Level:
+            return ui_.tmrLevel->isEnabled();
+        case Timer::MigCountLines:
+            return ui_.tmrMigCountLines->isEnabled();
+        case Timer::MigMenuControls:
+            return ui_.tmrMigMenuControls->isEnabled();
+        case Timer::Demo:
+            return ui_.tmrDemo->isEnabled();
+    }
+    return false;
+}
+
+// --- The start steps of the window ------------------------------------------------------------
+
+void MainWindow::enterProgramFolder() {
+    QDir::setCurrent(programFolder);
+}
+
+void MainWindow::rememberMenuColor() {
+    lngMenuColor = ControlTable::backColor(*table_.entry(QStringLiteral("chkPause")));
+    standing_.setMenuColor(lngMenuColor);
+}
+
+void MainWindow::stopDemo() {
+    ui_.chkDemo->setChecked(false);
+    ui_.tmrDemo->setEnabled(false);
+}
+
+void MainWindow::setBackBlack() {
+    zelmora::setBackColor(this, kBlack);
+    update();
+}
+
+bool MainWindow::paused() const {
+    return ui_.chkPause->isChecked();
+}
+
+void MainWindow::setControlPadVisible(bool visible) {
+    ui_.fraControl->setVisible(visible);
+}
+
+void MainWindow::placePauseLabel() {
+    const QRect frame = placeOf(ui_.fraControl);
+    const QRect label = placeOf(ui_.lblPause);
+    setPlace(ui_.lblPause, QRect(frame.topLeft(), label.size()));
+}
+
+void MainWindow::loadRecords() {
+    recordsTable().Load_Best_Table();
+    Fill_Best_Table();
+    standing_.startGame(side_.lstTable()->count());
+}
+
+void MainWindow::restoreWindows() {
+    if (!blnSettingsLoaded) {
+        settingsFile().Load_Settings();
+        blnSettingsLoaded = true;
+    }
+    ui_.chkRec->setChecked(side_.records()->isVisible());
+    ui_.chkStat->setChecked(side_.statistic()->isVisible());
+    ui_.chkFuture->setChecked(side_.future()->isVisible());
+}
+
+// --- Drawing ----------------------------------------------------------------------------------
+
+void MainWindow::Minimize_Window(bool) {
+    WellCanvas* pic = ui_.picZelmora;
+    pic->setScale(3760, 7760);
+    QRect well = placeOf(pic);
+    well.moveTop(100);
+    setPlace(pic, well);
+    QRect pad = placeOf(ui_.fraControl);
+    pad.moveLeft(static_cast<int>((well.width() - pad.width()) / 2.0 + well.left()));
+    setPlace(ui_.fraControl, pad);
+    const QRect circle = placeOf(ui_.shpTwo);
+    intNextX = roundToInt16((circle.width() - 1000) / 2.0 + circle.left());
+    intNextY = roundToInt16((circle.height() - 1000) / 2.0 + circle.top());
+    Draw_Figure();
+    drawNextFigure();
+}
+
+void MainWindow::Draw_Array_C() {
+    WellCanvas* pic = ui_.picZelmora;
+    const Game& g = *game_;
+    pic->clear();
+    for (int c = 4; c <= Game::kWellColumns - 1 - 4; ++c)
+        for (int r = 0; r <= g.bytMaxY - 4; ++r)
+            if (g.Array_C[c][r]) {
+                const double x = (c - 4) * 250.0, y = r * 250.0;
+                pic->solidBox(x + 28, y + 28, x + 222, y + 222, kFixedCell);
+            }
+}
+
+void MainWindow::Draw_Grid() {
+    WellCanvas* pic = ui_.picZelmora;
+    const Game& g = *game_;
+    const double right = g.bytMaxX * 250.0, bottom = g.bytMaxY * 250.0;
+    for (int x = 0; x <= g.bytMaxX * 250; x += 250) pic->line(x, 0, x, bottom, kGridColor);
+    for (int y = 0; y <= g.bytMaxY * 250; y += 250) pic->line(0, y, right, y, kGridColor);
+}
+
+void MainWindow::Draw_Figure() {
+    WellCanvas* pic = ui_.picZelmora;
+    const Game& g = *game_;
+    const int e = g.bytX - 1;
+    const int d = g.bytY == 0 ? 0 : g.bytY - 1;
+    for (int i = e; i <= e + 5; ++i)
+        for (int j = d; j <= d + 4; ++j) {
+            // The engine keeps the box inside the well; a cell beyond it is never read.
+            if (i < 0 || i >= Game::kWellColumns || j >= Game::kWellRows) continue;
+            const double x = (i - 4) * 250.0, y = j * 250.0;
+            const bool inBox = g.bytX <= i && i <= g.bytX + 3 && g.bytY <= j && j <= g.bytY + 3;
+            if (inBox && g.Array_Figure[i - g.bytX][j - g.bytY])
+                pic->box(x + 28, y + 28, x + 222, y + 222, kFigureCell);
+            else if (!g.Array_C[i][j] && 3 <= i && i <= g.bytMaxX - 3)
+                pic->solidBox(x + 28, y + 28, x + 222, y + 222, kBlack);
+        }
+}
+
+QRect MainWindow::nextFigureRect() const {
+    return surfaceBox(intNextX, intNextY, intNextX + 1000, intNextY + 1000);
+}
+
+void MainWindow::Draw_Next_Figure(QPainter& painter) {
+    painter.fillRect(nextFigureRect(), toQColor(kBlack));
+    const QColor colour = toQColor(game_->ColorFigura);
+    for (int col = 0; col <= 3; ++col)
+        for (int row = 0; row <= 3; ++row)
+            if (game_->Array_Next[col][row]) {
+                const double x = intNextX + col * 250.0, y = intNextY + row * 250.0;
+                painter.fillRect(surfaceBox(x + 28, y + 28, x + 222, y + 222), colour);
+            }
+}
+
+void MainWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    Draw_Next_Figure(painter);
+}
+
+// --- Input and pause --------------------------------------------------------------------------
+
+void MainWindow::Form_KeyDown(int KeyCode) {
+    Game& g = *game_;
+    switch (KeyCode) {
+        case KeyPreview::kEscape:
+            blnEscape = true;
+            ui_.chkPause->setChecked(!ui_.chkPause->isChecked());
+            break;
+        case KeyPreview::kLeft:
+            if (g.blnGame) g.Press_Left_Right(0);
+            break;
+        case KeyPreview::kUp:
+            if (g.blnGame) g.Press_Rotate();
+            break;
+        case KeyPreview::kRight:
+            if (g.blnGame) g.Press_Left_Right(2);
+            break;
+        case KeyPreview::kDown:
+            if (g.blnGame && g.blnDownEnabled) g.Press_Down();
+            break;
+        default:
+            break;
+    }
+}
+
+void MainWindow::Form_KeyUp(int KeyCode) {
+    switch (KeyCode) {
+        case KeyPreview::kLeft:
+        case KeyPreview::kRight:
+            game_->Release_Left_Right();
+            focusWell();
+            break;
+        case KeyPreview::kUp:
+            game_->Release_Rotate();
+            focusWell();
+            break;
+        default:
+            break;
+    }
+}
+
+void MainWindow::chkPause_Click() {
+    Game& g = *game_;
+    if (ui_.chkPause->isChecked()) {
+        ui_.fraControl->hide();
+        ui_.tmrDown->setEnabled(false);
+        g.blnGame = false;
+        if (blnEscape) setWindowState(windowState() | Qt::WindowMinimized);
+    } else {
+        ui_.fraControl->show();
+        ui_.tmrDown->setEnabled(true);
+        g.blnGame = true;
+        setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+        show();
+        activateWindow();
+    }
+    blnEscape = false;
+    Draw_Figure();
+    drawNextFigure();
+    focusWell();
+}
+
+void MainWindow::chkDemo_Click() {
+    ui_.tmrDemo->setEnabled(ui_.chkDemo->isChecked());
+    focusWell();
+}
+
+void MainWindow::chkExit_Click() {
+    close();
+}
+
+// --- Side windows, docking and the window's size ----------------------------------------------
+
+// A window's outer width; one that has not been shown yet is given the main window's frame.
+int MainWindow::outerWidth(const QWidget* window) const {
+    if (window->isVisible()) return window->frameGeometry().width();
+    return window->width() + frameGeometry().width() - width();
+}
+
+void MainWindow::chkAuto_Click() {
+    if (!ui_.chkAuto->isChecked()) return;
+    // Outer places in pixels; the gaps are 20 twips.
+    const QRect main = frameGeometry();
+    const int gap = twipsToPixels(20);
+    QWidget* records = side_.records();
+    QWidget* statistic = side_.statistic();
+    QWidget* future = side_.future();
+    records->setWindowState(Qt::WindowNoState);
+    records->move(main.left() - outerWidth(records) - gap, main.top());
+    records->show();
+    ui_.chkRec->setChecked(true);
+    statistic->setWindowState(Qt::WindowNoState);
+    statistic->move(main.left() + main.width() + outerWidth(future) + 2 * gap, main.top());
+    statistic->show();
+    ui_.chkStat->setChecked(true);
+    future->setWindowState(Qt::WindowNoState);
+    future->move(main.left() + main.width() + gap, main.top());
+    future->show();
+    ui_.chkFuture->setChecked(true);
+}
+
+void MainWindow::Form_Resize() {
+    // The window has no maximised state; a window manager that maximises it anyway is undone.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+        return;
+    }
+    const bool minimized = isMinimized();
+    if (minimized) {
+        if (!ui_.chkPause->isChecked()) ui_.chkPause->setChecked(true);
+    }
+    if (side_.created())
+        for (QWidget* w : {side_.records(), side_.statistic(), side_.future()})
+            if (w->isVisible())
+                w->setWindowState(minimized ? Qt::WindowMinimized : Qt::WindowNoState);
+    if (windowState() == Qt::WindowNoState && size() != kClientSize) resize(kClientSize);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) Form_Resize();
+}
+
+// --- End of a game and of the program ---------------------------------------------------------
+
+void MainWindow::finishGame(int32_t points) {
+    if (blnFinishing) return;
+    blnFinishing = true;
+    ui_.tmrDemo->setEnabled(false);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("frmHelp")) w->close();
+    recordsTable().Finish_Record(points, askPlayerName);
+    bCancelRecord = recordsTable().bCancelRecord();
+    Fill_Best_Table();
+    const bool again = askPlayAgain();
+    blnFinishing = false;
+    if (again) {
+        game_->Prepare_Restart();
+        Clear_Best_Table();
+        game_->Start_Game();
+    } else {
+        endProcess();
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    settingsFile().Save_Settings();
+    side_.unloadByProgram();
+    for (const ControlTable::Entry& e : table_.entries()) {
+        if (auto* t = qobject_cast<GameTimer*>(e.object.data())) t->setEnabled(false);
+        if (auto* t = qobject_cast<GravityTimer*>(e.object.data())) t->setEnabled(false);
+    }
+    event->accept();
+}
+
+// --- Records, standing and settings -----------------------------------------------------------
+
+RecordsTable& MainWindow::recordsTable() {
+    if (!records_) records_ = std::make_unique<RecordsTable>(programFolder, *clock_);
+    return *records_;
+}
+
+SettingsFile& MainWindow::settingsFile() {
+    if (!settings_) settings_ = std::make_unique<SettingsFile>(programFolder, windowSettings_);
+    return *settings_;
+}
+
+void MainWindow::Fill_Best_Table() {
+    QListWidget* list = side_.lstTable();
+    list->clear();
+    tableLines_ = recordsTable().Fill_Best_Table();
+    for (const QString& line : tableLines_) list->addItem(line);
+}
+
+void MainWindow::Clear_Best_Table() {
+    recordsTable().Clear_Best_Table();
+    side_.lstTable()->clear();
+    tableLines_.clear();
+}
+
+void MainWindow::updatePlace(int32_t points) {
+    standing_.Update_Place(points, tableLines_);
+}
+
+void MainWindow::selectTableLine(int index) {
+    side_.lstTable()->setCurrentRow(index);
+}
+
+void MainWindow::setMenuButtonColor(MenuButton button, Color color) {
+    QPushButton* box = ui_.chkPause;
+    switch (button) {
+        case MenuButton::Pause:
+            box = ui_.chkPause;
+            break;
+        case MenuButton::Help:
+            box = ui_.chkHelp;
+            break;
+        case MenuButton::Demo:
+            box = ui_.chkDemo;
+            break;
+        case MenuButton::Exit:
+            box = ui_.chkExit;
+            break;
+    }
+    zelmora::setBackColor(box, color);
+}
+
+}  // namespace zelmora

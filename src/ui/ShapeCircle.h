@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+#include "engine/Colors.h"
+
+namespace zelmora {
+
+// A circle outline over its window's surface; the border is combined with the pixels beneath by
+// exclusive or, the inside is transparent and the shape takes no input.
+class ShapeCircle : public QWidget {
+    Q_OBJECT
+  public:
+    explicit ShapeCircle(QWidget* parent);
+
+    void setBorderColor(Color color);
+    Color borderColor() const { return border_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    Color border_ = 0x000000FF;
+};
+
+}  // namespace zelmora

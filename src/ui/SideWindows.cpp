@@ -1,0 +1,59 @@
+#include "ui/SideWindows.h"
+
+#include <QListWidget>
+
+#include "ui/FutureWindow.h"
+#include "ui/RecordsWindow.h"
+#include "ui/StatisticWindow.h"
+
+namespace zelmora {
+
+void SideWindows::create() {
+    if (created()) return;
+    records_ = new RecordsWindow(main_);
+    statistic_ = new StatisticWindow(main_);
+    future_ = new FutureWindow(main_);
+}
+
+QWidget* SideWindows::records() {
+    create();
+    return records_;
+}
+QWidget* SideWindows::statistic() {
+    create();
+    return statistic_;
+}
+QWidget* SideWindows::future() {
+    create();
+    return future_;
+}
+QListWidget* SideWindows::lstTable() {
+    create();
+    return records_->lstTable();
+}
+QListWidget* SideWindows::lstStatistic() {
+    create();
+    return statistic_->lstStatistic();
+}
+
+void SideWindows::drawFuture(const std::array<FigureSlot, 6>& queue) {
+    create();
+    future_->Draw_Future(queue);
+}
+
+void SideWindows::setShown(QWidget* window, bool shown) {
+    if (shown) {
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->show();
+    } else {
+        window->hide();
+    }
+}
+
+void SideWindows::unloadByProgram() {
+    if (records_) records_->unloadByProgram();
+    if (statistic_) statistic_->unloadByProgram();
+    if (future_) future_->unloadByProgram();
+}
+
+}  // namespace zelmora

@@ -1,0 +1,143 @@
+#include "ui/WellCanvas.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <cmath>
+
+#include "ui/Twips.h"
+
+namespace zelmora {
+
+WellCanvas::WellCanvas(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+QRect WellCanvas::innerRect() const {
+    return rect().adjusted(kBorder, kBorder, -kBorder, -kBorder);
+}
+
+void WellCanvas::ensureImage() {
+    const qreal dpr = devicePixelRatioF();
+    const QSize size = (innerRect().size() * dpr).expandedTo(QSize(1, 1));
+    if (image_.size() == size && qFuzzyCompare(imageDpr_, dpr)) return;
+    imageDpr_ = dpr;
+    QImage fresh(size, QImage::Format_RGB32);
+    fresh.fill(toQColor(back_));
+    if (!image_.isNull()) {
+        // A new screen or size keeps what was drawn, stretched to the new pixels.
+        QPainter p(&fresh);
+        p.drawImage(QRect(QPoint(0, 0), size), image_);
+    }
+    image_ = fresh;
+}
+
+void WellCanvas::setScale(double width, double height) {
+    scaleWidth_ = width;
+    scaleHeight_ = height;
+}
+
+void WellCanvas::setBackColor(Color color) {
+    back_ = color;
+    clear();
+}
+
+int WellCanvas::deviceX(double x) const {
+    return static_cast<int>(std::floor(x * image_.width() / scaleWidth_));
+}
+int WellCanvas::deviceY(double y) const {
+    return static_cast<int>(std::floor(y * image_.height() / scaleHeight_));
+}
+
+// The device pixels covered by a box with these logical corners, border included.
+QRect WellCanvas::deviceRect(double x1, double y1, double x2, double y2) const {
+    const int left = deviceX(std::min(x1, x2)), right = deviceX(std::max(x1, x2));
+    const int top = deviceY(std::min(y1, y2)), bottom = deviceY(std::max(y1, y2));
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+void WellCanvas::repaintDevice(const QRect& rect) {
+    const qreal dpr = imageDpr_;
+    const QRect logical(static_cast<int>(rect.left() / dpr) + kBorder - 1,
+                        static_cast<int>(rect.top() / dpr) + kBorder - 1,
+                        static_cast<int>(rect.width() / dpr) + 3,
+                        static_cast<int>(rect.height() / dpr) + 3);
+    update(logical);
+}
+
+void WellCanvas::clear() {
+    ensureImage();
+    image_.fill(toQColor(back_));
+    update();
+}
+
+void WellCanvas::line(double x1, double y1, double x2, double y2, Color color) {
+    ensureImage();
+    const int width = std::max(1, qRound(devicePixelRatioF()));
+    QPainter p(&image_);
+    p.setPen(Qt::NoPen);
+    p.setBrush(toQColor(color));
+    const QPoint a(deviceX(x1), deviceY(y1)), b(deviceX(x2), deviceY(y2));
+    QRect touched;
+    if (a.x() == b.x() || a.y() == b.y()) {
+        // Grid lines are straight: fill the exact pixels so the lines stay crisp.
+        touched =
+            QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                  QPoint(std::max(a.x(), b.x()) + width - 1, std::max(a.y(), b.y()) + width - 1));
+        p.drawRect(touched.intersected(image_.rect()));
+    } else {
+        p.setPen(QPen(toQColor(color), width));
+        p.drawLine(a, b);
+        touched = QRect(a, b).normalized().adjusted(-width, -width, width, width);
+    }
+    repaintDevice(touched.intersected(image_.rect()));
+}
+
+void WellCanvas::box(double x1, double y1, double x2, double y2, Color color) {
+    ensureImage();
+    const QRect r = deviceRect(x1, y1, x2, y2);
+    const int width = std::max(1, qRound(devicePixelRatioF()));
+    QPainter p(&image_);
+    p.fillRect(r.intersected(image_.rect()), toQColor(color));
+    const QRect inside = r.adjusted(width, width, -width, -width);
+    if (inside.isValid()) p.fillRect(inside.intersected(image_.rect()), toQColor(fill_));
+    repaintDevice(r.intersected(image_.rect()));
+}
+
+void WellCanvas::solidBox(double x1, double y1, double x2, double y2, Color color) {
+    ensureImage();
+    const QRect r = deviceRect(x1, y1, x2, y2);
+    QPainter p(&image_);
+    p.fillRect(r.intersected(image_.rect()), toQColor(color));
+    repaintDevice(r.intersected(image_.rect()));
+}
+
+QImage WellCanvas::picture() const {
+    return image_.scaled(innerRect().size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+void WellCanvas::paintEvent(QPaintEvent*) {
+    ensureImage();
+    QPainter p(this);
+    QStyleOptionFrame frame;
+    frame.initFrom(this);
+    frame.frameShape = QFrame::StyledPanel;
+    frame.lineWidth = kBorder;
+    frame.state |= QStyle::State_Sunken;
+    p.fillRect(rect(), palette().color(QPalette::Window));
+    style()->drawPrimitive(QStyle::PE_Frame, &frame, &p, this);
+    p.drawImage(QRectF(innerRect()), image_);
+}
+
+void WellCanvas::resizeEvent(QResizeEvent*) {
+    ensureImage();
+}
+
+void WellCanvas::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ScreenChangeInternal) ensureImage();
+    QWidget::changeEvent(event);
+}
+
+}  // namespace zelmora

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "engine/Colors.h"
+
+namespace zelmora {
+
+// A picture canvas with a logical scale of its own and a persistent picture: whatever is drawn
+// stays in a backing image (at the screen's device pixel ratio) until the canvas is cleared, and
+// painting the widget only copies that image. Points outside the scale are clipped.
+class WellCanvas : public QWidget {
+    Q_OBJECT
+  public:
+    static constexpr int kBorder = 2;  // sunken frame around the inner area, in pixels
+
+    explicit WellCanvas(QWidget* parent);
+
+    void setScale(double width, double height);
+    double scaleWidth() const { return scaleWidth_; }
+    double scaleHeight() const { return scaleHeight_; }
+    void setFillColor(Color color) { fill_ = color; }
+    // Setting the back colour wipes the picture, as clear() does.
+    void setBackColor(Color color);
+    Color backColor() const { return back_; }
+
+    void clear();
+    void line(double x1, double y1, double x2, double y2, Color color);
+    // Border in the colour, inside in the fill colour.
+    void box(double x1, double y1, double x2, double y2, Color color);
+    void solidBox(double x1, double y1, double x2, double y2, Color color);
+
+    // The picture as it shows, one pixel per logical pixel of the inner area.
+    QImage picture() const;
+    QRect innerRect() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void ensureImage();
+    QRect deviceRect(double x1, double y1, double x2, double y2) const;
+    int deviceX(double x) const;
+    int deviceY(double y) const;
+    void repaintDevice(const QRect& rect);
+
+    QImage image_;  // device pixels
+    qreal imageDpr_ = 1.0;
+    double scaleWidth_ = 3760;
+    double scaleHeight_ = 7760;
+    Color back_ = kBlack;
+    Color fill_ = 0x00FFFFC0;
+};
+
+}  // namespace zelmora

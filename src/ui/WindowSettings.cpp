@@ -1,0 +1,103 @@
+#include "ui/WindowSettings.h"
+
+#include <cmath>
+#include <optional>
+
+#include "ui/MainWindow.h"
+#include "ui/Twips.h"
+
+namespace zelmora {
+
+namespace {
+
+// A place from the file that no window can take is refused.
+std::optional<int> placePixels(float twips) {
+    if (!std::isfinite(twips) || std::fabs(twips) > 1.0e6f) return std::nullopt;
+    return twipsToPixels(twips);
+}
+
+WindowPlace screenPlaceOf(const QWidget* window) {
+    const QPoint corner = window->frameGeometry().topLeft();
+    return WindowPlace{static_cast<float>(pixelsToTwips(corner.x())),
+                       static_cast<float>(pixelsToTwips(corner.y()))};
+}
+
+bool moveLeft(QWidget* window, float twips) {
+    const auto x = placePixels(twips);
+    if (!x) return false;
+    window->move(*x, window->frameGeometry().top());
+    return true;
+}
+
+bool moveTop(QWidget* window, float twips) {
+    const auto y = placePixels(twips);
+    if (!y) return false;
+    window->move(window->frameGeometry().left(), *y);
+    return true;
+}
+
+}  // namespace
+
+QWidget* WindowSettings::sideWindow(SideWindow window) const {
+    SideWindows& side = main_.sideWindows();
+    switch (window) {
+        case SideWindow::Records:
+            return side.records();
+        case SideWindow::Statistics:
+            return side.statistic();
+        case SideWindow::Future:
+            return side.future();
+    }
+    return side.records();
+}
+
+WindowPlace WindowSettings::mainWindowPlace() const {
+    return screenPlaceOf(&main_);
+}
+bool WindowSettings::setMainWindowLeft(float twips) {
+    return moveLeft(&main_, twips);
+}
+bool WindowSettings::setMainWindowTop(float twips) {
+    return moveTop(&main_, twips);
+}
+
+bool WindowSettings::sideWindowVisible(SideWindow window) const {
+    return main_.sideWindows().created() && sideWindow(window)->isVisible();
+}
+
+bool WindowSettings::setSideWindowVisible(SideWindow window, bool visible) {
+    SideWindows::setShown(sideWindow(window), visible);
+    return true;
+}
+
+WindowPlace WindowSettings::sideWindowPlace(SideWindow window) const {
+    return screenPlaceOf(sideWindow(window));
+}
+bool WindowSettings::setSideWindowLeft(SideWindow window, float twips) {
+    return moveLeft(sideWindow(window), twips);
+}
+bool WindowSettings::setSideWindowTop(SideWindow window, float twips) {
+    return moveTop(sideWindow(window), twips);
+}
+
+int WindowSettings::musicState() const {
+    switch (main_.ui().chkMusic->checkState()) {
+        case Qt::Unchecked:
+            return 0;
+        case Qt::Checked:
+            return 1;
+        case Qt::PartiallyChecked:
+            return 2;
+    }
+    return 0;
+}
+
+bool WindowSettings::setMusicState(int state) {
+    if (state < 0 || state > 2) return false;
+    main_.ui().chkMusic->setCheckState(state == 0   ? Qt::Unchecked
+                                       : state == 1 ? Qt::Checked
+                                                    : Qt::PartiallyChecked);
+    return true;
+}
+
+}  // namespace zelmora

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "settings/SettingsView.h"
+
+class QWidget;
+
+namespace zelmora {
+
+class MainWindow;
+
+// What the settings file keeps, read from and applied to the windows: the outer places of the
+// main window and of the side windows in twips of the screen, their visibility, and the Music box.
+class WindowSettings : public SettingsView {
+  public:
+    explicit WindowSettings(MainWindow& main) : main_(main) {}
+
+    WindowPlace mainWindowPlace() const override;
+    bool setMainWindowLeft(float twips) override;
+    bool setMainWindowTop(float twips) override;
+    bool sideWindowVisible(SideWindow window) const override;
+    bool setSideWindowVisible(SideWindow window, bool visible) override;
+    WindowPlace sideWindowPlace(SideWindow window) const override;
+    bool setSideWindowLeft(SideWindow window, float twips) override;
+    bool setSideWindowTop(SideWindow window, float twips) override;
+    int musicState() const override;
+    bool setMusicState(int state) override;
+
+  private:
+    QWidget* sideWindow(SideWindow window) const;
+
+    MainWindow& main_;
+};
+
+}  // namespace zelmora

@@ -1,0 +1,125 @@
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+
+#include "MainWindowFixture.h"
+
+namespace zelmora::testing {
+namespace {
+
+constexpr Color kGreen = 0x0000FF00;
+
+class InputTest : public MainWindowFixture {
+  protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        window->Form_Load();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ui().tmrDown->setEnabled(false);  // the test moves the figure itself
+        game().Array_C = {};
+    }
+
+    // A key as the window system delivers it: to whatever has the focus.
+    void press(Qt::Key key, bool autoRepeat = false) { send(QEvent::KeyPress, key, autoRepeat); }
+    void release(Qt::Key key, bool autoRepeat = false) {
+        send(QEvent::KeyRelease, key, autoRepeat);
+    }
+    void send(QEvent::Type type, Qt::Key key, bool autoRepeat) {
+        QWidget* target =
+            QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window.get();
+        QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+        QApplication::sendEvent(target, &event);
+    }
+};
+
+TEST_F(InputTest, ArrowsSteerTheFigureEvenWhileAButtonHasTheFocus) {
+    ui().chkMusic->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), ui().chkMusic);
+    const int x = game().bytX;
+    press(Qt::Key_Left);
+    EXPECT_EQ(game().bytX, x - 1);
+    EXPECT_EQ(ControlTable::backColor(*window->controls().entry("cmdLeftRight", 0)), kGreen);
+    release(Qt::Key_Left);
+    EXPECT_EQ(ControlTable::backColor(*window->controls().entry("cmdLeftRight", 0)),
+              game().lngButtonColor);
+    EXPECT_EQ(QApplication::focusWidget(), ui().picZelmora) << "the release hands focus back";
+
+    ui().cmdRotate0->setFocus();
+    press(Qt::Key_Right);
+    press(Qt::Key_Right, true);  // held down: repeats move on
+    EXPECT_EQ(game().bytX, x + 1);
+    release(Qt::Key_Right, true);
+    EXPECT_EQ(ControlTable::backColor(*window->controls().entry("cmdLeftRight", 2)), kGreen)
+        << "a repeated release is no release";
+    release(Qt::Key_Right);
+    EXPECT_EQ(ControlTable::backColor(*window->controls().entry("cmdLeftRight", 2)),
+              game().lngButtonColor);
+}
+
+TEST_F(InputTest, DownDropsOnceUntilTheFigureLands) {
+    press(Qt::Key_Down);
+    EXPECT_TRUE(game().blnDrop);
+    EXPECT_FALSE(ui().cmdDown->isEnabled());
+    EXPECT_EQ(ControlTable::backColor(*window->controls().entry("cmdDown")), kBlack);
+    release(Qt::Key_Down);
+    EXPECT_EQ(ControlTable::backColor(*window->controls().entry("cmdDown")), kBlack);
+}
+
+TEST_F(InputTest, EscPausesAndMinimisesAndEscAgainResumes) {
+    press(Qt::Key_Escape);
+    release(Qt::Key_Escape);
+    EXPECT_TRUE(ui().chkPause->isChecked());
+    EXPECT_FALSE(game().blnGame);
+    EXPECT_FALSE(ui().tmrDown->isEnabled());
+    EXPECT_TRUE(ui().fraControl->isHidden());
+    EXPECT_TRUE(window->isMinimized());
+
+    const int x = game().bytX;
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) press(key);
+    EXPECT_EQ(game().bytX, x) << "the figure does not move while paused";
+    EXPECT_FALSE(game().blnDrop);
+
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(ui().chkPause->isChecked());
+    EXPECT_TRUE(game().blnGame);
+    EXPECT_TRUE(ui().tmrDown->isEnabled());
+    EXPECT_FALSE(ui().fraControl->isHidden());
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_EQ(window->size(), QSize(402, 533));
+}
+
+TEST_F(InputTest, AClickOnPausePausesWithoutMinimising) {
+    QTest::mouseClick(ui().chkPause, Qt::LeftButton);
+    EXPECT_TRUE(ui().chkPause->isChecked());
+    EXPECT_FALSE(ui().tmrDown->isEnabled());
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_EQ(QApplication::focusWidget(), ui().picZelmora);
+    QTest::mouseClick(ui().chkPause, Qt::LeftButton);
+    EXPECT_TRUE(ui().tmrDown->isEnabled());
+}
+
+TEST_F(InputTest, MinimisingTheWindowPausesTheGame) {
+    window->showMinimized();
+    EXPECT_TRUE(ui().chkPause->isChecked());
+    EXPECT_FALSE(ui().tmrDown->isEnabled());
+    window->showNormal();
+    EXPECT_TRUE(ui().chkPause->isChecked()) << "restoring by hand does not resume";
+}
+
+TEST_F(InputTest, TheButtonsOfTheControlPadMoveTheFigure) {
+    const int x = game().bytX;
+    QTest::mousePress(ui().cmdLeftRight0, Qt::LeftButton);
+    EXPECT_EQ(game().bytX, x - 1);
+    QTest::mouseRelease(ui().cmdLeftRight0, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), ui().picZelmora);
+    QTest::mouseClick(ui().cmdLeftRight2, Qt::LeftButton);
+    EXPECT_EQ(game().bytX, x);
+    QTest::mouseClick(ui().cmdLeftRight2, Qt::RightButton);
+    EXPECT_EQ(game().bytX, x + 1) << "any mouse button works the pad";
+    EXPECT_EQ(QApplication::focusWidget(), ui().picZelmora);
+}
+
+}  // namespace
+}  // namespace zelmora::testing

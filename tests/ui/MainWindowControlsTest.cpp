@@ -1,0 +1,175 @@
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QWidget>
+
+#include "MainWindowFixture.h"
+#include "ui/Twips.h"
+
+namespace zelmora::testing {
+namespace {
+
+struct Row {
+    const char* name;
+    int index;
+    const char* kind;
+    const char* container;  // object name of the parent
+    const char* caption;
+    QRect twips;  // left, top, width, height
+    Color back;
+};
+
+constexpr Color kDarkRed = 0x000000C0;
+constexpr Color kShadow = 0x00808080;
+
+// The window's design, row by row in the window's order.
+const std::vector<Row> kDesign = {
+    {"chkMusic", -1, "CheckBox", "frmMain", "Music", {0, 6720, 855, 255}, kBlack},
+    {"chkFuture", -1, "CheckBox", "frmMain", "Future", {0, 7200, 855, 255}, kBlack},
+    {"chkAuto", -1, "CheckBox", "frmMain", "Auto", {0, 6960, 855, 255}, kBlack},
+    {"chkStat", -1, "CheckBox", "frmMain", "Stat", {0, 7680, 855, 255}, kBlack},
+    {"chkRec", -1, "CheckBox", "frmMain", "Best", {0, 7440, 855, 255}, kBlack},
+    {"tmrMigMenuControls", -1, "Timer", nullptr, nullptr, {}, kBlack},
+    {"frmMenu", -1, "Frame", "frmMain", "Menu", {3000, 7200, 2892, 612}, kBlack},
+    {"chkPause", -1, "CheckBox", "frmMenu", "Pause", {0, 240, 732, 312}, kDarkRed},
+    {"chkHelp", -1, "CheckBox", "frmMenu", "Help", {720, 240, 732, 312}, kDarkRed},
+    {"chkDemo", -1, "CheckBox", "frmMenu", "Demo", {1440, 240, 732, 312}, kDarkRed},
+    {"chkExit", -1, "CheckBox", "frmMenu", "Exit", {2160, 240, 732, 312}, kDarkRed},
+    {"tmrDemo", -1, "Timer", nullptr, nullptr, {}, kBlack},
+    {"tmrLevel", -1, "Timer", nullptr, nullptr, {}, kBlack},
+    {"fraLines", -1, "Frame", "frmMain", "Lines Bonus", {3720, 4680, 2175, 1335}, kBlack},
+    {"lblCountLines", 4, "Label", "fraLines", "", {120, 960, 1935, 255}, kBlack},
+    {"lblCountLines", 3, "Label", "fraLines", "", {120, 720, 1935, 255}, kBlack},
+    {"lblCountLines", 2, "Label", "fraLines", "", {120, 480, 1935, 255}, kBlack},
+    {"lblCountLines", 1, "Label", "fraLines", "", {120, 240, 1935, 255}, kBlack},
+    {"tmrMigCountLines", -1, "Timer", nullptr, nullptr, {}, kBlack},
+    {"picZelmora", -1, "PictureBox", "frmMain", nullptr, {120, 120, 3495, 6495}, kBlack},
+    {"fraScore", -1, "Frame", "frmMain", "Score", {3840, 1200, 1932, 735}, kBlack},
+    {"lblScore", -1, "Label", "fraScore", "---", {120, 240, 1695, 375}, kBlack},
+    {"fraControl", -1, "Frame", "frmMain", "Control", {960, 6840, 1935, 975}, kBlack},
+    {"cmdRotate", 0, "CommandButton", "fraControl", "^", {720, 240, 492, 255}, kShadow},
+    {"cmdLeftRight", 0, "CommandButton", "fraControl", "<", {120, 600, 495, 255}, kShadow},
+    {"cmdLeftRight", 2, "CommandButton", "fraControl", ">", {1320, 600, 495, 255}, kShadow},
+    {"cmdDown", -1, "CommandButton", "fraControl", "V", {720, 600, 492, 255}, kShadow},
+    {"tmrDown", -1, "Timer", nullptr, nullptr, {}, kBlack},
+    {"lblTotalScore", -1, "Label", "frmMain", "", {5160, 6840, 735, 255}, kBlack},
+    {"lblTotal", -1, "Label", "frmMain", "Total :", {4560, 6840, 615, 255}, kBlack},
+    {"lblTimeBonus", -1, "Label", "frmMain", "", {4080, 6840, 495, 255}, kBlack},
+    {"lblPause", -1, "Label", "frmMain", "Pause", {240, 6720, 1695, 615}, kBlack},
+    {"shpTwo", -1, "Shape", "frmMain", nullptr, {4080, 2520, 1452, 1452}, kBlack},
+    {"lblAutors", -1, "Label", "frmMain", "", {2760, 7320, 3255, 495}, kBlack},
+    {"lblNextPlace", -1, "Label", "frmMain", "", {3600, 6480, 2295, 255}, kBlack},
+    {"lblRemain", -1, "Label", "frmMain", "", {3720, 720, 2172, 372}, kBlack},
+    {"lblPosition", -1, "Label", "frmMain", "", {3600, 6120, 2295, 255}, kBlack},
+    {"lblLevel", -1, "Label", "frmMain", "Level # 0", {3840, 120, 1932, 492}, kBlack},
+    {"lblHeightBonus", -1, "Label", "frmMain", "Time Bonus :", {2880, 6840, 1215, 255}, kBlack},
+    {"lblSumBonus", -1, "Label", "frmMain", "", {3720, 2160, 2172, 252}, kBlack},
+    {"lblFirma", -1, "Label", "frmMain", "", {3960, 4200, 1692, 372}, kBlack},
+};
+
+QString captionOf(QObject* object) {
+    if (auto* label = qobject_cast<QLabel*>(object)) return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(object)) return button->text();
+    if (auto* frame = qobject_cast<QGroupBox*>(object)) return frame->title();
+    return {};
+}
+
+using MainWindowControlsTest = MainWindowFixture;
+
+TEST_F(MainWindowControlsTest, ControlsEnumerateInTheWindowsOrderWithTheirDesignLook) {
+    const auto& entries = window->controls().entries();
+    ASSERT_EQ(entries.size(), kDesign.size());
+    for (size_t i = 0; i < kDesign.size(); ++i) {
+        const Row& row = kDesign[i];
+        const ControlTable::Entry& e = entries[static_cast<qsizetype>(i)];
+        SCOPED_TRACE(::testing::Message() << "row " << i + 1 << " " << row.name);
+        EXPECT_EQ(e.name, QString::fromLatin1(row.name));
+        EXPECT_EQ(e.index, row.index);
+        EXPECT_EQ(e.kind, QString::fromLatin1(row.kind));
+        ASSERT_NE(e.object, nullptr);
+        EXPECT_EQ(e.object->objectName(), e.name);
+        EXPECT_EQ(window->controls().find(e.name, e.index), e.object);
+        EXPECT_EQ(ControlTable::backColor(e), row.back);
+        auto* widget = qobject_cast<QWidget*>(e.object.data());
+        if (row.container == nullptr) {
+            EXPECT_EQ(widget, nullptr) << "a timer is no widget";
+            EXPECT_TRUE(e.tag.isEmpty());
+            continue;
+        }
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->parentWidget()->objectName(), QString::fromLatin1(row.container));
+        if (row.caption != nullptr) {
+            EXPECT_EQ(captionOf(widget), QString::fromUtf8(row.caption));
+        }
+        EXPECT_EQ(placeOf(widget), row.twips);
+        EXPECT_EQ(widget->geometry(),
+                  twipsRect(row.twips.x(), row.twips.y(), row.twips.width(), row.twips.height()));
+        EXPECT_FALSE(e.tag.isEmpty());
+        EXPECT_EQ(widget->accessibleDescription(), e.tag);
+    }
+}
+
+TEST_F(MainWindowControlsTest, TagTextsKeepTheirRunsOfSpacesAndSharedTexts) {
+    const ControlTable& t = window->controls();
+    EXPECT_TRUE(t.entry("chkMusic")->tag.contains(QStringLiteral("своими.      N.B. Имена")));
+    EXPECT_TRUE(t.entry("chkAuto")->tag.contains(QStringLiteral("Future  и Statistic.")));
+    EXPECT_TRUE(t.entry("chkExit")->tag.contains(QStringLiteral("( флажков )  в левом")));
+    EXPECT_TRUE(t.entry("lblRemain")->tag.contains(QStringLiteral("чтобы  перейти")));
+    EXPECT_TRUE(t.entry("lblFirma")->tag.contains(QStringLiteral("супер-фигурка :  Zelmora")));
+    EXPECT_EQ(t.entry("cmdLeftRight", 2)->tag,
+              QStringLiteral("Перемещение фигурки вправо - Стрелка Вправо."));
+    EXPECT_EQ(t.entry("lblCountLines", 4)->tag,
+              QStringLiteral("За четыре одновременно удаленные линии бонус - 5000."));
+    EXPECT_EQ(t.entry("lblTotal")->tag, t.entry("lblTotalScore")->tag);
+    EXPECT_EQ(t.entry("lblAutors")->tag.size(), 66);
+}
+
+TEST_F(MainWindowControlsTest, TheWindowStartsWithItsCaptionSizeAndHiddenLabels) {
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Zelmora XII VELK"));
+    EXPECT_EQ(window->objectName(), QStringLiteral("frmMain"));
+    EXPECT_EQ(window->size(), QSize(402, 533));
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(ui().lblAutors->isHidden());
+    EXPECT_TRUE(ui().lblFirma->isHidden());
+    for (QAbstractButton* box : {ui().chkPause, ui().chkHelp, ui().chkDemo, ui().chkExit})
+        EXPECT_TRUE(box->isCheckable());
+}
+
+TEST_F(MainWindowControlsTest, TheStartLaysTheWindowOutForAGame) {
+    window->Form_Load();
+    EXPECT_EQ(placeOf(ui().picZelmora).topLeft(), QPoint(120, 100));
+    EXPECT_EQ(placeOf(ui().fraControl).topLeft(), QPoint(900, 6840));
+    EXPECT_EQ(placeOf(ui().lblPause).topLeft(), QPoint(900, 6840));
+    EXPECT_EQ(window->intNextX, 4306);
+    EXPECT_EQ(window->intNextY, 2746);
+    EXPECT_EQ(fromQColor(window->palette().color(QPalette::Window)), kBlack);
+    EXPECT_TRUE(ui().tmrDown->isEnabled());
+    EXPECT_TRUE(ui().fraControl->isVisibleTo(window.get()));
+    // Below the one entry of a fresh records table.
+    EXPECT_EQ(ui().lblPosition->text(), QStringLiteral("Place # 2"));
+    // The pause label lies under the control frame, which covers it.
+    const QObjectList& children = window->children();
+    EXPECT_LT(children.indexOf(ui().lblPause), children.indexOf(ui().fraControl));
+}
+
+TEST_F(MainWindowControlsTest, ACheckBoxSetByCodeRunsItsClickAtOnce) {
+    window->Form_Load();
+    ui().chkDemo->setChecked(true);
+    EXPECT_TRUE(ui().tmrDemo->isEnabled());
+    ui().chkDemo->setChecked(false);
+    EXPECT_FALSE(ui().tmrDemo->isEnabled());
+    ui().chkRec->setChecked(true);
+    EXPECT_TRUE(window->sideWindows().records()->isVisible());
+    ui().chkRec->setChecked(false);
+    EXPECT_FALSE(window->sideWindows().records()->isVisible());
+}
+
+TEST_F(MainWindowControlsTest, AnyResizeInTheNormalStateEndsAtTheDesignSize) {
+    window->Form_Load();
+    window->show();
+    window->resize(600, 700);
+    EXPECT_EQ(window->size(), QSize(402, 533));
+}
+
+}  // namespace
+}  // namespace zelmora::testing

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/Random.h"
+#include "ui/MainWindow.h"
+
+// Readable strings in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace zelmora::testing {
+
+// A generator that always answers the same value, and a clock stopped at second 0, so a game
+// starts the same way in every run.
+class FixedRandom final : public RandomSource {
+  public:
+    float value = 0.5f;
+    float next() override { return value; }
+};
+
+class StoppedClock final : public Clock {
+  public:
+    int seconds() const override { return 0; }
+    std::string shortDate() const override { return "22.12.2026"; }
+};
+
+// A main window playing in a folder of its own, with scripted answers to the end-of-game
+// questions and the end of the process replaced by a counter.
+class MainWindowFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        window = std::make_unique<MainWindow>(&random, &clock);
+        window->programFolder = folder.path();
+        window->askPlayerName = [this]() -> std::optional<QString> {
+            ++nameQuestions;
+            return QStringLiteral("Tester");
+        };
+        window->askPlayAgain = [this] {
+            ++againQuestions;
+            if (duringGameOverQuestion) duringGameOverQuestion();
+            return playAgain;
+        };
+        window->endProcess = [this] { ++processEnds; };
+    }
+
+    MainWindowControls& ui() { return window->ui(); }
+    Game& game() { return window->game(); }
+
+    QTemporaryDir folder;
+    FixedRandom random;
+    StoppedClock clock;
+    std::unique_ptr<MainWindow> window;
+    bool playAgain = true;
+    std::function<void()> duringGameOverQuestion;
+    int nameQuestions = 0;
+    int againQuestions = 0;
+    int processEnds = 0;
+};
+
+}  // namespace zelmora::testing

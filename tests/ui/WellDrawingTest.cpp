@@ -1,0 +1,126 @@
+#include <QImage>
+
+#include "MainWindowFixture.h"
+#include "ui/Twips.h"
+
+namespace zelmora::testing {
+namespace {
+
+constexpr Color kGrid = 0x00AFAF96;
+constexpr Color kPaleCyan = 0x00FFFFC0;
+
+// The well canvas as the player sees it, read back in the design's logical units.
+class WellDrawingTest : public MainWindowFixture {
+  protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        window->Form_Load();
+        game().Array_C = {};
+        game().Array_Figure = {};
+    }
+
+    Color at(double x, double y) {
+        const QImage picture = ui().picZelmora->picture();
+        const int px = static_cast<int>(x * picture.width() / 3760.0);
+        const int py = static_cast<int>(y * picture.height() / 7760.0);
+        return fromQColor(picture.pixelColor(px, py));
+    }
+    // The middle of well cell (column, row) and a point just inside its border.
+    Color cellMiddle(int column, int row) { return at((column - 4) * 250 + 125, row * 250 + 125); }
+    Color cellBorder(int column, int row) { return at((column - 4) * 250 + 30, row * 250 + 125); }
+};
+
+TEST_F(WellDrawingTest, AFullRepaintShowsFixedCellsOnBlackWithTheGridAround) {
+    game().Array_C[4][30] = true;
+    game().Array_C[18][0] = true;
+    game().Array_C[10][15] = true;
+    window->Draw_Array_C();
+    EXPECT_EQ(cellMiddle(4, 30), kYellow);
+    EXPECT_EQ(cellMiddle(18, 0), kYellow);
+    EXPECT_EQ(cellMiddle(10, 15), kYellow);
+    EXPECT_EQ(cellMiddle(11, 15), kBlack);
+    // No grid before Draw_Grid.
+    EXPECT_EQ(at(250, 125), kBlack);
+
+    window->Draw_Grid();
+    for (double x : {0.0, 250.0, 1750.0, 3750.0}) EXPECT_EQ(at(x, 125), kGrid) << "x " << x;
+    for (double y : {0.0, 250.0, 7750.0}) EXPECT_EQ(at(125, y), kGrid) << "y " << y;
+    EXPECT_EQ(cellMiddle(10, 15), kYellow) << "cells keep clear of the grid lines";
+    EXPECT_EQ(cellMiddle(11, 15), kBlack);
+}
+
+TEST_F(WellDrawingTest, TheFallingFigureRepaintsOnlyAroundItself) {
+    game().Array_C[8][5] = true;  // a fixed cell left of the figure's box
+    window->Draw_Array_C();
+    window->Draw_Grid();
+    game().Array_Figure[0][1] = true;
+    game().bytX = 9;
+    game().bytY = 4;
+    window->Draw_Figure();
+    EXPECT_EQ(cellBorder(9, 5), kCyan);
+    EXPECT_EQ(cellMiddle(9, 5), kPaleCyan);
+    EXPECT_EQ(cellMiddle(8, 5), kYellow);
+
+    game().bytX = 10;  // one column to the right
+    window->Draw_Figure();
+    EXPECT_EQ(cellMiddle(9, 5), kBlack) << "the cell just left turns black";
+    EXPECT_EQ(cellMiddle(10, 5), kPaleCyan);
+    EXPECT_EQ(cellMiddle(8, 5), kYellow) << "a fixed cell keeps its yellow box";
+    EXPECT_EQ(at(2250, 1375), kGrid) << "grid lines are never touched";
+}
+
+TEST_F(WellDrawingTest, CellsOutsideTheRepaintWindowKeepTheirPicture) {
+    window->Draw_Array_C();
+    game().Array_Figure[1][0] = true;
+    game().bytX = 9;
+    game().bytY = 0;
+    window->Draw_Figure();
+    game().bytY = 6;  // jumps, as no move does: the old place is outside the window now
+    window->Draw_Figure();
+    EXPECT_EQ(cellMiddle(10, 0), kPaleCyan);
+    EXPECT_EQ(cellMiddle(10, 6), kPaleCyan);
+}
+
+struct PreviewCase {
+    const char* kind;
+    Color color;
+    friend void PrintTo(const PreviewCase& c, std::ostream* os) { *os << c.kind; }
+};
+
+class NextFigureTest : public MainWindowFixture,
+                       public ::testing::WithParamInterface<PreviewCase> {};
+
+TEST_P(NextFigureTest, TheNextFigureShowsInItsKindsColourInsideTheCircle) {
+    window->Form_Load();
+    game().Array_Next = {};
+    game().Array_Next[1][2] = true;
+    game().ColorFigura = GetParam().color;
+    const QImage shown = window->grab().toImage();
+    const auto middle = [&](int col, int row) {
+        const int x = twipsToPixels(window->intNextX + col * 250 + 125);
+        const int y = twipsToPixels(window->intNextY + row * 250 + 125);
+        return fromQColor(shown.pixelColor(x, y));
+    };
+    EXPECT_EQ(middle(1, 2), GetParam().color);
+    EXPECT_EQ(middle(2, 2), kBlack);
+    EXPECT_EQ(middle(0, 0), kBlack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NextFigureTest,
+                         ::testing::Values(PreviewCase{"ordinary", kCyan},
+                                           PreviewCase{"Zelmora", kRed},
+                                           PreviewCase{"super", kBlue}),
+                         [](const auto& info) { return std::string(info.param.kind); });
+
+TEST_F(WellDrawingTest, TheCircleIsCombinedWithThePixelsBeneath) {
+    ui().shpTwo->setBorderColor(kRed);
+    const QImage shown = window->grab().toImage();
+    const QRect circle = ui().shpTwo->geometry();
+    // Its leftmost point, on the black window surface; its middle stays transparent.
+    const QPoint left(circle.left(), circle.center().y());
+    EXPECT_EQ(fromQColor(shown.pixelColor(left)), kRed);
+    EXPECT_EQ(fromQColor(shown.pixelColor(left + QPoint(4, 0))), kBlack);
+}
+
+}  // namespace
+}  // namespace zelmora::testing
