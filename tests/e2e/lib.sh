@@ -11,6 +11,7 @@ for tool in Xvfb openbox xdotool wmctrl import xprop iconv; do
     fi
 done
 
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/zelmora-e2e.XXXXXX")
 game=$work/game
 records=$game/ZelmoraFathers.txt
@@ -94,7 +95,9 @@ runs=0
 start_program() {
     runs=$((runs + 1))
     (cd "$work/elsewhere" &&
-        exec env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$game/$(basename "$program")") \
+        exec env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
+            LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+            "$game/$(basename "$program")") \
         >"$work/zelmora-$runs.log" 2>&1 &
     zelmora=$!
     pids+=("$zelmora")
