@@ -24,6 +24,11 @@ test-sanitize: setup
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) --timeout 600 -LE e2e
 
+# Whole games under Xvfb and openbox. ZELMORA_SCREENSHOTS=$$PWD/docs/screenshots make e2e also
+# refreshes the committed screenshots.
+e2e: build
+	@cd build && ctest --output-on-failure -L e2e
+
 # The file readers under libFuzzer, for a bounded time.
 FUZZ_SECONDS ?= 25
 fuzz: setup
