@@ -33,17 +33,17 @@ TEST(GeneratedSounds, AreShortSmallMonoWavesThatStartAndEndInSilence) {
         ASSERT_FALSE(image.empty());
         EXPECT_LT(image.bytes().size(), 30000u);
 
-        SDL_AudioSpec spec;
+        SDL_AudioSpec wav;
         Uint8* buffer = nullptr;
         Uint32 length = 0;
         ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(image.bytes().data(),
                                                     static_cast<int>(image.bytes().size())),
-                                 1, &spec, &buffer, &length),
+                                 1, &wav, &buffer, &length),
                   nullptr)
             << SDL_GetError();
-        EXPECT_EQ(spec.format, AUDIO_S16LSB);
-        EXPECT_EQ(spec.channels, 1);
-        const double ms = milliseconds(length, spec.format, spec.channels, spec.freq);
+        EXPECT_EQ(wav.format, AUDIO_S16LSB);
+        EXPECT_EQ(wav.channels, 1);
+        const double ms = milliseconds(length, wav.format, wav.channels, wav.freq);
         EXPECT_GE(ms, 50.0);
         EXPECT_LE(ms, 600.0);
         const auto* samples = reinterpret_cast<const int16_t*>(buffer);
