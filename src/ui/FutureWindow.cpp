@@ -1,6 +1,6 @@
 #include "ui/FutureWindow.h"
 
-#include <QCloseEvent>
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 
@@ -23,12 +23,7 @@ constexpr double kCellOuter = 222;   // to origin + 222
 }  // namespace
 
 FutureWindow::FutureWindow(QWidget* mainWindow)
-    : QWidget(mainWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_mainWindow(mainWindow) {
-    setObjectName(QStringLiteral("frmFuture"));
-    setWindowTitle(QStringLiteral("Future"));
-    setFixedSize(twipsToPixels(1515), twipsToPixels(3720));
-
+    : ToolWindow(mainWindow, QStringLiteral("frmFuture"), QStringLiteral("Future"), 1515, 3720) {
     m_picFuture = new QLabel(this);
     m_picFuture->setObjectName(QStringLiteral("picFuture"));
     m_picFuture->setGeometry(0, twipsToPixels(kCanvasTop), width(), height());
@@ -66,36 +61,10 @@ void FutureWindow::Draw_Future(const std::array<FigureSlot, 6>& queue) {
     m_picFuture->setPixmap(m_picture);
 }
 
-void FutureWindow::unloadByProgram() {
-    m_unloading = true;
-    close();
-}
-
-void FutureWindow::closeEvent(QCloseEvent* event) {
-    if (m_unloading) {
-        event->accept();
-        return;
-    }
-    // Hidden like the two lists, so its box in the main window stays in step.
-    event->ignore();
-    hide();
-}
-
-void FutureWindow::mouseReleaseEvent(QMouseEvent* event) {
-    QWidget::mouseReleaseEvent(event);
-    activateMainWindow();
-}
-
 bool FutureWindow::event(QEvent* event) {
-    const bool handled = QWidget::event(event);
+    const bool handled = ToolWindow::event(event);
     if (event->type() == QEvent::WindowActivate) activateMainWindow();
     return handled;
-}
-
-// The arrow keys must keep steering the game, so the focus goes straight back; a main window
-// that cannot take it now is left alone.
-void FutureWindow::activateMainWindow() {
-    if (m_mainWindow && m_mainWindow->isVisible()) m_mainWindow->activateWindow();
 }
 
 }  // namespace zelmora

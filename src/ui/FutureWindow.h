@@ -1,19 +1,17 @@
 #pragma once
 
 #include <QPixmap>
-#include <QPointer>
-#include <QWidget>
 #include <array>
 
 #include "engine/Figures.h"
+#include "ui/ToolWindow.h"
 
 class QLabel;
 
 namespace zelmora {
 
-// "Future": the three figures after the next, drawn on the persistent canvas picFuture. Only the
-// program closes the window; anyone else only hides it.
-class FutureWindow : public QWidget {
+// "Future": the three figures after the next, drawn on the persistent canvas picFuture.
+class FutureWindow : public ToolWindow {
     Q_OBJECT
 
   public:
@@ -26,21 +24,12 @@ class FutureWindow : public QWidget {
     // The canvas in its own pixels: one pixel per 15 twips, origin at its top left corner.
     const QPixmap& picture() const { return m_picture; }
 
-    // The main window's own close: the window really closes.
-    void unloadByProgram();
-
   protected:
-    void closeEvent(QCloseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
 
   private:
-    void activateMainWindow();
-
-    QPointer<QWidget> m_mainWindow;
     QLabel* m_picFuture;
     QPixmap m_picture;
-    bool m_unloading = false;
 };
 
 }  // namespace zelmora

@@ -1,0 +1,62 @@
+#include "ui/ToolWindow.h"
+
+#include <QCloseEvent>
+#include <QListWidget>
+#include <QPalette>
+
+#include "ui/Twips.h"
+
+namespace zelmora {
+
+ToolWindow::ToolWindow(QWidget* mainWindow, const QString& name, const QString& title, double width,
+                       double height)
+    : QWidget(mainWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_mainWindow(mainWindow) {
+    setObjectName(name);
+    setWindowTitle(title);
+    setFixedSize(twipsToPixels(width), twipsToPixels(height));
+}
+
+void ToolWindow::unloadByProgram() {
+    m_unloading = true;
+    close();
+}
+
+void ToolWindow::closeEvent(QCloseEvent* event) {
+    if (m_unloading) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    hide();
+}
+
+void ToolWindow::mouseReleaseEvent(QMouseEvent* event) {
+    QWidget::mouseReleaseEvent(event);
+    activateMainWindow();
+}
+
+void ToolWindow::activateMainWindow() {
+    if (m_mainWindow && m_mainWindow->isVisible()) m_mainWindow->activateWindow();
+}
+
+ListWindow::ListWindow(QWidget* mainWindow, const QString& name, const QString& title, double width,
+                       double height, const QString& listName, const QFont& font, QColor text)
+    : ToolWindow(mainWindow, name, title, width, height), m_list(new QListWidget(this)) {
+    m_list->setObjectName(listName);
+    m_list->setGeometry(rect());
+    m_list->setFont(font);
+    QPalette colours = m_list->palette();
+    colours.setColor(QPalette::Base, toQColor(kBlack));
+    colours.setColor(QPalette::Text, text);
+    m_list->setPalette(colours);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->installEventFilter(this);
+}
+
+bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list && event->type() == QEvent::FocusIn) activateMainWindow();
+    return ToolWindow::eventFilter(watched, event);
+}
+
+}  // namespace zelmora
