@@ -12,6 +12,9 @@ namespace {
 constexpr int kChannel = 0;
 
 bool openDevice() {
+    // SDL would otherwise take SIGINT and SIGTERM for an event queue nobody reads, and the game
+    // could no longer be ended by the system or from a terminal.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) return false;
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 512) < 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

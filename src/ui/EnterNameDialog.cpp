@@ -1,5 +1,6 @@
 #include "ui/EnterNameDialog.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -85,6 +86,16 @@ void EnterNameDialog::showEvent(QShowEvent* event) {
 void EnterNameDialog::cmdOk_Click() {
     PlayerName = m_txtName->text();
     accept();
+}
+
+void EnterNameDialog::keyPressEvent(QKeyEvent* event) {
+    // Esc is the game's pause key, and a player pressing it here must not lose the result:
+    // only OK, Enter and the close box end the question.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void EnterNameDialog::done(int result) {

@@ -29,6 +29,7 @@ class EnterNameDialog : public QDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void cmdOk_Click();

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -157,6 +158,21 @@ TEST(PlaySoundDeathTest, WithoutAnAudioDeviceEveryPlayIsSilent) {
             std::exit(silent && !image.empty() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// With the device open, the system and a terminal can still end the program.
+TEST(PlaySoundDeathTest, AnOpenDeviceLeavesTermAndInterruptToThePlayer) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int signal : {SIGTERM, SIGINT}) {
+        EXPECT_EXIT(
+            {
+                MusikModule musik;
+                musik.Play_Sound(shippedSound("left1.wav"), MusikModule::SND_ASYNC);
+                std::raise(signal);
+                std::exit(MusikModule::deviceOpen() ? 0 : 1);
+            },
+            ::testing::KilledBySignal(signal), "");
+    }
 }
 
 }  // namespace

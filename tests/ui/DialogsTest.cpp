@@ -102,7 +102,12 @@ TEST_F(NameDialog, ReportsTheNameOnlyWhenClosedThroughOk) {
          },
          "UnNamed", false},
         {"the close box", [](EnterNameDialog& d) { d.close(); }, "", true},
-        {"Esc", [](EnterNameDialog&) { key(Qt::Key_Escape); }, "", true},
+        {"Esc is no answer: Enter after it still records the name",
+         [](EnterNameDialog&) {
+             key(Qt::Key_Escape);
+             key(Qt::Key_Return);
+         },
+         "UnNamed", false},
     };
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.what);
