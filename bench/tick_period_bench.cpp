@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
 
     const int64_t start = nowNs();
     timer.setEnabled(true);
-    QTimer::singleShot(static_cast<int>(seconds * 1000), &app, [&] {
+    QTimer::singleShot(static_cast<int>(seconds * 1000), Qt::PreciseTimer, &app, [&] {
         timer.setEnabled(false);
         app.quit();
     });
