@@ -11,6 +11,7 @@
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -43,7 +44,7 @@ class PaintCounter final : public QObject {
 // gravity timer is off: the benchmarks deliver its ticks themselves, through its own signal.
 class WindowRig {
   public:
-    WindowRig() {
+    explicit WindowRig(bool sideWindows = false) {
         const QDir sounds(QStringLiteral(ZELMORA_GAME_DIR "/sound"));
         if (sounds.exists()) {
             QDir(folder_.path()).mkdir(QStringLiteral("sound"));
@@ -58,6 +59,13 @@ class WindowRig {
         window_->Form_Load();
         window_->show();
         if (!QTest::qWaitForWindowExposed(window_.get())) std::abort();
+        // The records, statistics and future windows; a fresh settings file leaves them hidden.
+        if (sideWindows) {
+            window_->ui().chkAuto->setChecked(true);
+            for (QWidget* w : {window_->sideWindows().records(), window_->sideWindows().statistic(),
+                               window_->sideWindows().future()})
+                if (!QTest::qWaitForWindowExposed(w)) std::abort();
+        }
         stopTimers();
         flush();
         qApp->installEventFilter(&counter_);
@@ -112,9 +120,26 @@ class WindowRig {
     PaintCounter counter_;
 };
 
-void reportPaints(benchmark::State& state, const WindowRig& rig, int64_t before) {
-    state.counters["paints"] = benchmark::Counter(static_cast<double>(rig.paints() - before),
-                                                  benchmark::Counter::kAvgIterations);
+// Times only `work`, by hand. Before it, untimed, the event loop paints what the previous
+// iteration left (in the game some 15 ms pass between two ticks), then `prepare` sets the scene.
+// With `paint` the event loop's run after the work is timed too. Reports the widget paints per
+// iteration that the timed part caused.
+template <class Prepare, class Work>
+void timed(benchmark::State& state, WindowRig& rig, bool paint, Prepare prepare, Work work) {
+    int64_t paints = 0;
+    for (auto _ : state) {
+        WindowRig::flush();
+        prepare();
+        const int64_t before = rig.paints();
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        if (paint) WindowRig::flush();
+        const auto end = std::chrono::steady_clock::now();
+        paints += rig.paints() - before;
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    state.counters["paints"] =
+        benchmark::Counter(static_cast<double>(paints), benchmark::Counter::kAvgIterations);
 }
 
 // --- Draw_Figure: the window of at most 6 x 5 cells around the falling figure -------------------
@@ -125,15 +150,12 @@ void drawFigure(benchmark::State& state, bool paint) {
     rig.window().Draw_Array_C();
     rig.window().Draw_Grid();
     rig.placeBar(10);
-    WindowRig::flush();
-    const int64_t before = rig.paints();
-    for (auto _ : state) {
+    Game& g = rig.game();
+    timed(
+        state, rig, paint,
         // Alternating rows, so every call really changes pixels, as a fall step does.
-        rig.game().bytY = static_cast<uint8_t>(rig.game().bytY == 10 ? 11 : 10);
-        rig.window().Draw_Figure();
-        if (paint) WindowRig::flush();
-    }
-    reportPaints(state, rig, before);
+        [&] { g.bytY = static_cast<uint8_t>(g.bytY == 10 ? 11 : 10); },
+        [&] { rig.window().Draw_Figure(); });
 }
 void BM_DrawFigure(benchmark::State& state) {
     drawFigure(state, false);
@@ -141,20 +163,17 @@ void BM_DrawFigure(benchmark::State& state) {
 void BM_DrawFigureAndPaint(benchmark::State& state) {
     drawFigure(state, true);
 }
-BENCHMARK(BM_DrawFigure);
-BENCHMARK(BM_DrawFigureAndPaint);
+BENCHMARK(BM_DrawFigure)->UseManualTime();
+BENCHMARK(BM_DrawFigureAndPaint)->UseManualTime();
 
 // --- A landing: the tick whose fall step cannot move the figure ---------------------------------
 
 // rowsRemoved 0: the bar lands on a stack of eight holed rows; 4: it fills the holes of four
 // rows that are then removed, with the line counters and the level captions updated.
-void landing(benchmark::State& state, int rowsRemoved, bool paint) {
-    WindowRig rig;
-    const int64_t before = rig.paints();
-    int64_t paintsOutside = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Game& g = rig.game();
+void landing(benchmark::State& state, int rowsRemoved, bool paint, bool sideWindows = false) {
+    WindowRig rig(sideWindows);
+    Game& g = rig.game();
+    auto prepare = [&] {
         if (rowsRemoved == 0) {
             rig.fillStack();
             rig.placeBar(19);  // on top of column 10, which row 23 fills
@@ -168,17 +187,8 @@ void landing(benchmark::State& state, int rowsRemoved, bool paint) {
         rig.fallStepDue();
         rig.window().clearStatistics();  // the list would grow by one line per iteration
         rig.stopTimers();
-        const int64_t p = rig.paints();
-        WindowRig::flush();
-        paintsOutside += rig.paints() - p;
-        state.ResumeTiming();
-
-        rig.tick();
-        if (paint) WindowRig::flush();
-    }
-    state.counters["paints"] =
-        benchmark::Counter(static_cast<double>(rig.paints() - before - paintsOutside),
-                           benchmark::Counter::kAvgIterations);
+    };
+    timed(state, rig, paint, prepare, [&] { rig.tick(); });
 }
 void BM_Landing(benchmark::State& state) {
     landing(state, 0, false);
@@ -192,10 +202,68 @@ void BM_LandingRemovingFourRows(benchmark::State& state) {
 void BM_LandingRemovingFourRowsAndPaint(benchmark::State& state) {
     landing(state, 4, true);
 }
-BENCHMARK(BM_Landing)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LandingAndPaint)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LandingRemovingFourRows)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LandingRemovingFourRowsAndPaint)->Unit(benchmark::kMicrosecond);
+// The same with the three side windows open: the statistics list and the future figures repaint.
+void BM_LandingAndPaintSideWindowsOpen(benchmark::State& state) {
+    landing(state, 0, true, true);
+}
+BENCHMARK(BM_Landing)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LandingAndPaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LandingAndPaintSideWindowsOpen)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LandingRemovingFourRows)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LandingRemovingFourRowsAndPaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The landing's drawing routines one by one on the mid-game well, without the event loop. The
+// landing draws the grid right after Draw_Array_C has cleared the canvas, when the whole canvas
+// is due for repainting already; the grid on a canvas with nothing due is timed as well.
+enum class Part { Well, Grid, GridOnCleanCanvas, NextFigure, Future };
+void landingPart(benchmark::State& state, Part part) {
+    WindowRig rig;
+    rig.fillStack();
+    rig.placeBar(1);
+    MainWindow& w = rig.window();
+    timed(
+        state, rig, false,
+        [&] {
+            if (part == Part::Grid) w.Draw_Array_C();
+        },
+        [&] {
+            switch (part) {
+                case Part::Well:
+                    w.Draw_Array_C();
+                    break;
+                case Part::Grid:
+                case Part::GridOnCleanCanvas:
+                    w.Draw_Grid();
+                    break;
+                case Part::NextFigure:
+                    w.drawNextFigure();
+                    break;
+                case Part::Future:
+                    w.drawFuture();
+                    break;
+            }
+        });
+}
+void BM_PartDrawArrayC(benchmark::State& state) {
+    landingPart(state, Part::Well);
+}
+void BM_PartDrawGrid(benchmark::State& state) {
+    landingPart(state, Part::Grid);
+}
+void BM_PartDrawGridOnCleanCanvas(benchmark::State& state) {
+    landingPart(state, Part::GridOnCleanCanvas);
+}
+void BM_PartDrawNextFigure(benchmark::State& state) {
+    landingPart(state, Part::NextFigure);
+}
+void BM_PartDrawFuture(benchmark::State& state) {
+    landingPart(state, Part::Future);
+}
+BENCHMARK(BM_PartDrawArrayC)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PartDrawGrid)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PartDrawGridOnCleanCanvas)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PartDrawNextFigure)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PartDrawFuture)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // --- A gravity tick without a fall step ---------------------------------------------------------
 
@@ -209,15 +277,11 @@ void tickWithoutFallStep(benchmark::State& state, bool bonusRunning, bool paint)
     g.blnDrop = false;
     g.intSpeed = 0;
     g.intTime = bonusRunning ? 0 : 201;
-    WindowRig::flush();
-    const int64_t before = rig.paints();
-    for (auto _ : state) {
+    auto prepare = [&] {
         g.intTicks = 0;
         if (bonusRunning && g.intTime > 200) g.intTime = 0;  // the next figure's bonus
-        rig.tick();
-        if (paint) WindowRig::flush();
-    }
-    reportPaints(state, rig, before);
+    };
+    timed(state, rig, paint, prepare, [&] { rig.tick(); });
 }
 void BM_TickWithoutFallStepBonusRunning(benchmark::State& state) {
     tickWithoutFallStep(state, true, false);
@@ -228,9 +292,9 @@ void BM_TickWithoutFallStepBonusRunningAndPaint(benchmark::State& state) {
 void BM_TickWithoutFallStepBonusOver(benchmark::State& state) {
     tickWithoutFallStep(state, false, false);
 }
-BENCHMARK(BM_TickWithoutFallStepBonusRunning);
-BENCHMARK(BM_TickWithoutFallStepBonusRunningAndPaint);
-BENCHMARK(BM_TickWithoutFallStepBonusOver);
+BENCHMARK(BM_TickWithoutFallStepBonusRunning)->UseManualTime();
+BENCHMARK(BM_TickWithoutFallStepBonusRunningAndPaint)->UseManualTime();
+BENCHMARK(BM_TickWithoutFallStepBonusOver)->UseManualTime();
 
 // --- A fall step: Draw_Figure and the move one row down -----------------------------------------
 
@@ -241,17 +305,13 @@ void BM_FallStepAndPaint(benchmark::State& state) {
     rig.window().Draw_Grid();
     Game& g = rig.game();
     g.intTime = 201;
-    WindowRig::flush();
-    const int64_t before = rig.paints();
-    for (auto _ : state) {
+    auto prepare = [&] {
         if (g.bytY == 0 || g.bytY >= 18) rig.placeBar(1);  // stays clear of the stack
         rig.fallStepDue();
-        rig.tick();
-        WindowRig::flush();
-    }
-    reportPaints(state, rig, before);
+    };
+    timed(state, rig, true, prepare, [&] { rig.tick(); });
 }
-BENCHMARK(BM_FallStepAndPaint);
+BENCHMARK(BM_FallStepAndPaint)->UseManualTime();
 
 }  // namespace
 }  // namespace zelmora
