@@ -21,8 +21,17 @@ grid_hex=96AFAF
 probe=$build/bench/paint_probe  # without it, whole-window captures with ImageMagick
 
 work=
-pids=()
+pids=()  # Xvfb and openbox
+game_pid=
+stop_game() {
+    if [ -n "$game_pid" ]; then
+        kill "$game_pid" 2>/dev/null || true
+        wait "$game_pid" 2>/dev/null || true
+        game_pid=
+    fi
+}
 cleanup() {
+    stop_game
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
         kill "${pids[i]}" 2>/dev/null || true
     done
@@ -102,7 +111,7 @@ measure_process() {
         (cd "$game" && exec env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy ./zelmora) \
             >"$work/zelmora$run.log" 2>&1 &
         local zelmora=$!
-        pids+=("$zelmora")
+        game_pid=$zelmora
         # No --sync: it polls only twice a second.
         while [ -z "$id" ]; do
             kill -0 "$zelmora" 2>/dev/null || { echo "FAIL: the game ended before its window appeared"; cat "$work/zelmora$run.log"; return 1; }
@@ -138,8 +147,7 @@ measure_process() {
             "$run" $((t_map - t0)) $((t_paint - t0))
 
         if [ "$run" -lt "$runs" ]; then
-            kill "$zelmora" 2>/dev/null || true
-            wait "$zelmora" 2>/dev/null || true
+            stop_game
             continue
         fi
 
@@ -162,10 +170,11 @@ measure_process() {
         done
         t_b=$t_now
         b0=$s_now
-        local x1 rss hwm threads
+        local x1 rss hwm anon threads
         x1=$(cpu_ticks "$xvfb")
         rss=$(status_kb "$zelmora" VmRSS)
         hwm=$(status_kb "$zelmora" VmHWM)
+        anon=$(status_kb "$zelmora" RssAnon)
         threads=$(status_kb "$zelmora" Threads)
         kill -0 "$zelmora" 2>/dev/null || { echo "FAIL: the game ended during the idle run"; return 1; }
         local wall=$((t_b - t_a))
@@ -182,11 +191,10 @@ measure_process() {
             "$(percent $(((b0 - a0) * 1000 / hz)) "$wall")" "${seg[*]}"
         printf 'CPU share of Xvfb meanwhile          %s %% of one core\n' \
             "$(percent $(((x1 - x0) * 1000 / hz)) "$wall")"
-        printf 'resident memory after %d s           VmRSS %d kB (%.1f MiB), VmHWM %d kB (%.1f MiB), %d threads\n' \
+        printf 'resident memory after %d s           VmRSS %d kB (%.1f MiB), VmHWM %d kB (%.1f MiB), of it anonymous %d kB; %d threads\n' \
             $(((t_b - t0) / 1000)) "$rss" "$(awk -v k="$rss" 'BEGIN { print k / 1024 }')" \
-            "$hwm" "$(awk -v k="$hwm" 'BEGIN { print k / 1024 }')" "$threads"
-        kill "$zelmora" 2>/dev/null || true
-        wait "$zelmora" 2>/dev/null || true
+            "$hwm" "$(awk -v k="$hwm" 'BEGIN { print k / 1024 }')" "$anon" "$threads"
+        stop_game
     done
 }
 

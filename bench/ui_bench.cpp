@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
@@ -123,7 +125,8 @@ class WindowRig {
 // Times only `work`, by hand. Before it, untimed, the event loop paints what the previous
 // iteration left (in the game some 15 ms pass between two ticks), then `prepare` sets the scene.
 // With `paint` the event loop's run after the work is timed too. Reports the widget paints per
-// iteration that the timed part caused.
+// iteration that the timed part caused. Where the untimed part is much longer than the work, a
+// benchmark has a shorter minimum time of its own, to keep the whole run short.
 template <class Prepare, class Work>
 void timed(benchmark::State& state, WindowRig& rig, bool paint, Prepare prepare, Work work) {
     int64_t paints = 0;
@@ -259,10 +262,13 @@ void BM_PartDrawNextFigure(benchmark::State& state) {
 void BM_PartDrawFuture(benchmark::State& state) {
     landingPart(state, Part::Future);
 }
-BENCHMARK(BM_PartDrawArrayC)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PartDrawGrid)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PartDrawGridOnCleanCanvas)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PartDrawNextFigure)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PartDrawArrayC)->UseManualTime()->MinTime(0.1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PartDrawGrid)->UseManualTime()->MinTime(0.1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PartDrawGridOnCleanCanvas)
+    ->UseManualTime()
+    ->MinTime(0.05)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PartDrawNextFigure)->UseManualTime()->MinTime(0.02)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PartDrawFuture)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // --- A gravity tick without a fall step ---------------------------------------------------------
@@ -292,9 +298,9 @@ void BM_TickWithoutFallStepBonusRunningAndPaint(benchmark::State& state) {
 void BM_TickWithoutFallStepBonusOver(benchmark::State& state) {
     tickWithoutFallStep(state, false, false);
 }
-BENCHMARK(BM_TickWithoutFallStepBonusRunning)->UseManualTime();
+BENCHMARK(BM_TickWithoutFallStepBonusRunning)->UseManualTime()->MinTime(0.05);
 BENCHMARK(BM_TickWithoutFallStepBonusRunningAndPaint)->UseManualTime();
-BENCHMARK(BM_TickWithoutFallStepBonusOver)->UseManualTime();
+BENCHMARK(BM_TickWithoutFallStepBonusOver)->UseManualTime()->MinTime(0.02);
 
 // --- A fall step: Draw_Figure and the move one row down -----------------------------------------
 
@@ -313,10 +319,40 @@ void BM_FallStepAndPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_FallStepAndPaint)->UseManualTime();
 
+// --- For reading the figures above: what one cell costs the canvas -----------------------------
+
+// The canvas opens a painter on its image for every box it draws: begin, one small fill, end.
+void BM_ReferencePainterPerCell(benchmark::State& state) {
+    QImage image(372, 528, QImage::Format_RGB32);
+    const QRect cell(10, 10, 13, 13);
+    for (auto _ : state) {
+        QPainter p(&image);
+        p.fillRect(cell, QColor(Qt::cyan));
+    }
+    benchmark::DoNotOptimize(image.constBits());
+}
+// The same fill on a painter that stays open.
+void BM_ReferenceFillOnOpenPainter(benchmark::State& state) {
+    QImage image(372, 528, QImage::Format_RGB32);
+    const QRect cell(10, 10, 13, 13);
+    QPainter p(&image);
+    for (auto _ : state) p.fillRect(cell, QColor(Qt::cyan));
+    p.end();
+    benchmark::DoNotOptimize(image.constBits());
+}
+BENCHMARK(BM_ReferencePainterPerCell);
+BENCHMARK(BM_ReferenceFillOnOpenPainter);
+
 }  // namespace
 }  // namespace zelmora
 
 int main(int argc, char** argv) {
+    // The offscreen platform says so each time a side window is shown.
+    static const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            if (message.contains(QLatin1String("does not support raise()"))) return;
+            if (previous) previous(type, context, message);
+        });
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
     QApplication app(argc, argv);

@@ -4,7 +4,7 @@
 set -euo pipefail
 build=${1:-build}
 # Each benchmark is repeated and reported as mean, median, standard deviation and variation.
-repetitions=${BENCH_REPETITIONS:-5}
+repetitions=${BENCH_REPETITIONS:-3}
 here=$(cd "$(dirname "$0")" && pwd)
 for b in "$build"/bench/*_bench; do
   [ -x "$b" ] || continue
