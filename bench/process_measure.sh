@@ -54,12 +54,12 @@ fi
 # utime+stime of a process in clock ticks; the fields after the command name in parentheses.
 cpu_ticks() {
     local stat
-    stat=$(<"/proc/$1/stat")
+    { stat=$(<"/proc/$1/stat"); } 2>/dev/null || return 1
     stat=${stat##*) }
     read -r -a f <<<"$stat"
     echo $((f[11] + f[12]))
 }
-status_kb() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status"; }
+status_kb() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status" 2>/dev/null; }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 percent() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? 100 * a / b : 0) }'; }
@@ -100,102 +100,120 @@ measure_process() {
         sleep 0.05
     done
 
-    local run mapped painted startups=() maps=() polls=()
+    local run startups=() maps=() polls=()
     for ((run = 1; run <= runs; run++)); do
-        # A fresh copy of the program folder: the first start of a new installation every time.
-        local game=$work/game$run
-        cp -r "$build/game" "$game"
-        rm -f "$game/ZelmoraFathers.txt" "$game/ZelmoraVelk.ini"
-        local t0 t_map t_paint id="" capture_ms=0 captures=0
-        t0=$(now_ms)
-        (cd "$game" && exec env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy ./zelmora) \
-            >"$work/zelmora$run.log" 2>&1 &
-        local zelmora=$!
-        game_pid=$zelmora
-        # No --sync: it polls only twice a second.
-        while [ -z "$id" ]; do
-            kill -0 "$zelmora" 2>/dev/null || { echo "FAIL: the game ended before its window appeared"; cat "$work/zelmora$run.log"; return 1; }
-            [ $(($(now_ms) - t0)) -lt 30000 ] || { echo "FAIL: no window within 30 s"; return 1; }
-            id=$(xdotool search --onlyvisible --name '^Zelmora XII VELK$' 2>/dev/null | head -n1 || true)
-        done
-        t_map=$(now_ms)
-        if [ -x "$probe" ]; then
-            # Reads the window's pixels about every millisecond.
-            local seen_us
-            seen_us=$("$probe" "$id" "$grid_hex" 30000) || { echo "FAIL: the well was not painted within 30 s"; return 1; }
-            t_paint=$((seen_us / 1000))
-            capture_ms=1
-            captures=1
-        else
-            while :; do
-                [ $(($(now_ms) - t0)) -lt 30000 ] || { echo "FAIL: the well was not painted within 30 s"; return 1; }
-                local c0 histogram
-                c0=$(now_ms)
-                histogram=$(import -window "$id" -format '%c' histogram:info:- 2>/dev/null || true)
-                capture_ms=$((capture_ms + $(now_ms) - c0))
-                captures=$((captures + 1))
-                if [[ $histogram == *"$grid_colour"* ]]; then
-                    t_paint=$(now_ms)
-                    break
-                fi
-            done
-        fi
+        launch "$run" || return 1
         maps+=($((t_map - t0)))
         startups+=($((t_paint - t0)))
-        polls+=($((capture_ms / captures)))
+        polls+=("$capture_avg")
         printf 'start-up run %d: window mapped %d ms, well painted %d ms\n' \
             "$run" $((t_map - t0)) $((t_paint - t0))
-
-        if [ "$run" -lt "$runs" ]; then
-            stop_game
-            continue
-        fi
-
-        # The last run goes on untouched: CPU share over the idle time, memory at its end.
-        local startup_cpu a0 x0 b0 t_a t_b seg=() s_prev s_now t_prev t_now k
-        startup_cpu=$(cpu_ticks "$zelmora")
-        sleep 1
-        t_a=$(now_ms)
-        a0=$(cpu_ticks "$zelmora")
-        x0=$(cpu_ticks "$xvfb")
-        s_prev=$a0
-        t_prev=$t_a
-        for ((k = 0; k < 4; k++)); do
-            sleep "$(awk -v s="$idle" 'BEGIN { print s / 4 }')"
-            s_now=$(cpu_ticks "$zelmora")
-            t_now=$(now_ms)
-            seg+=("$(percent "$(((s_now - s_prev) * 1000 / hz))" $((t_now - t_prev)))")
-            s_prev=$s_now
-            t_prev=$t_now
-        done
-        t_b=$t_now
-        b0=$s_now
-        local x1 rss hwm anon threads
-        x1=$(cpu_ticks "$xvfb")
-        rss=$(status_kb "$zelmora" VmRSS)
-        hwm=$(status_kb "$zelmora" VmHWM)
-        anon=$(status_kb "$zelmora" RssAnon)
-        threads=$(status_kb "$zelmora" Threads)
-        kill -0 "$zelmora" 2>/dev/null || { echo "FAIL: the game ended during the idle run"; return 1; }
-        local wall=$((t_b - t_a))
-        echo
-        echo "== process figures (Xvfb + openbox, SDL_AUDIODRIVER=dummy, $runs fresh starts)"
-        printf 'start-up to mapped window, median    %s ms   (runs: %s)\n' \
-            "$(printf '%s\n' "${maps[@]}" | median)" "${maps[*]}"
-        printf 'start-up to painted well, median     %s ms   (runs: %s; %s)\n' \
-            "$(printf '%s\n' "${startups[@]}" | median)" "${startups[*]}" \
-            "$(if [ -x "$probe" ]; then echo "pixels read every ~1 ms"; else echo "captures of ~$(printf '%s\n' "${polls[@]}" | median) ms"; fi)"
-        printf 'CPU time until the well was painted  %d ms\n' $((startup_cpu * 1000 / hz))
-        printf 'CPU share, game untouched %5.1f s   %s %% of one core   (per quarter: %s %%)\n' \
-            "$(awk -v w="$wall" 'BEGIN { print w / 1000 }')" \
-            "$(percent $(((b0 - a0) * 1000 / hz)) "$wall")" "${seg[*]}"
-        printf 'CPU share of Xvfb meanwhile          %s %% of one core\n' \
-            "$(percent $(((x1 - x0) * 1000 / hz)) "$wall")"
-        printf 'resident memory after %d s           VmRSS %d kB (%.1f MiB), VmHWM %d kB (%.1f MiB), of it anonymous %d kB; %d threads\n' \
-            $(((t_b - t0) / 1000)) "$rss" "$(awk -v k="$rss" 'BEGIN { print k / 1024 }')" \
-            "$hwm" "$(awk -v k="$hwm" 'BEGIN { print k / 1024 }')" "$anon" "$threads"
         stop_game
     done
+    echo
+    echo "== process figures (Xvfb + openbox, SDL_AUDIODRIVER=dummy)"
+    printf 'start-up to mapped window, median    %s ms   (%d fresh starts: %s)\n' \
+        "$(printf '%s\n' "${maps[@]}" | median)" "$runs" "${maps[*]}"
+    printf 'start-up to painted well, median     %s ms   (%d fresh starts: %s; %s)\n' \
+        "$(printf '%s\n' "${startups[@]}" | median)" "$runs" "${startups[*]}" \
+        "$(if [ -x "$probe" ]; then echo "pixels read every ~1 ms"; else echo "captures of ~$(printf '%s\n' "${polls[@]}" | median) ms"; fi)"
+
+    # One more start, left untouched. Something outside may end it (a program killing every
+    # process of this name): then it is started once more, twice at most.
+    local attempt
+    for attempt in 1 2 3; do
+        launch idle || return 1
+        if measure_idle "$hz" "$xvfb"; then
+            stop_game
+            return 0
+        fi
+        local status=0
+        wait "$game_pid" 2>/dev/null || status=$?
+        game_pid=
+        echo "the game ended during the idle run (exit status $status, not by this script); once more"
+    done
+    echo "FAIL: the game kept ending during the idle run"
+    return 1
+}
+
+# Starts the game in a fresh copy of the program folder (the first start of a new installation)
+# and waits for its painted well. Sets game_pid, t0, t_map, t_paint (ms) and capture_avg.
+launch() {
+    local game=$work/game-$1
+    cp -r "$build/game" "$game"
+    rm -f "$game/ZelmoraFathers.txt" "$game/ZelmoraVelk.ini"
+    local id="" capture_ms=0 captures=0
+    t0=$(now_ms)
+    (cd "$game" && exec env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy ./zelmora) \
+        >"$work/zelmora-$1.log" 2>&1 &
+    game_pid=$!
+    # No --sync: it polls only twice a second.
+    while [ -z "$id" ]; do
+        kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before its window appeared"; cat "$work/zelmora-$1.log"; return 1; }
+        [ $(($(now_ms) - t0)) -lt 30000 ] || { echo "FAIL: no window within 30 s"; return 1; }
+        id=$(xdotool search --onlyvisible --name '^Zelmora XII VELK$' 2>/dev/null | head -n1 || true)
+    done
+    t_map=$(now_ms)
+    if [ -x "$probe" ]; then
+        # Reads the window's pixels about every millisecond.
+        local seen_us
+        seen_us=$("$probe" "$id" "$grid_hex" 30000) || { echo "FAIL: the well was not painted within 30 s"; return 1; }
+        t_paint=$((seen_us / 1000))
+        capture_avg=1
+        return 0
+    fi
+    while :; do
+        [ $(($(now_ms) - t0)) -lt 30000 ] || { echo "FAIL: the well was not painted within 30 s"; return 1; }
+        local c0 histogram
+        c0=$(now_ms)
+        histogram=$(import -window "$id" -format '%c' histogram:info:- 2>/dev/null || true)
+        capture_ms=$((capture_ms + $(now_ms) - c0))
+        captures=$((captures + 1))
+        if [[ $histogram == *"$grid_colour"* ]]; then
+            t_paint=$(now_ms)
+            capture_avg=$((capture_ms / captures))
+            return 0
+        fi
+    done
+}
+
+# The started game runs untouched: its CPU share over the idle time (and Xvfb's), its memory at
+# the end. Fails if the game is gone meanwhile.
+measure_idle() {
+    local hz=$1 xvfb=$2 pid=$game_pid
+    local startup_cpu a0 x0 b0 t_a t_b seg=() s_prev s_now t_prev t_now k
+    startup_cpu=$(cpu_ticks "$pid") || return 1
+    sleep 1
+    t_a=$(now_ms)
+    a0=$(cpu_ticks "$pid") || return 1
+    x0=$(cpu_ticks "$xvfb")
+    s_prev=$a0
+    t_prev=$t_a
+    for ((k = 0; k < 4; k++)); do
+        sleep "$(awk -v s="$idle" 'BEGIN { print s / 4 }')"
+        s_now=$(cpu_ticks "$pid") || return 1
+        t_now=$(now_ms)
+        seg+=("$(percent "$(((s_now - s_prev) * 1000 / hz))" $((t_now - t_prev)))")
+        s_prev=$s_now
+        t_prev=$t_now
+    done
+    t_b=$t_now
+    b0=$s_now
+    local x1 rss hwm anon threads
+    x1=$(cpu_ticks "$xvfb")
+    rss=$(status_kb "$pid" VmRSS) && hwm=$(status_kb "$pid" VmHWM) &&
+        anon=$(status_kb "$pid" RssAnon) && threads=$(status_kb "$pid" Threads) || return 1
+    [ -n "$threads" ] || return 1
+    local wall=$((t_b - t_a))
+    printf 'CPU time until the well was painted  %d ms\n' $((startup_cpu * 1000 / hz))
+    printf 'CPU share, game untouched %5.1f s   %s %% of one core   (per quarter: %s %%)\n' \
+        "$(awk -v w="$wall" 'BEGIN { print w / 1000 }')" \
+        "$(percent $(((b0 - a0) * 1000 / hz)) "$wall")" "${seg[*]}"
+    printf 'CPU share of Xvfb meanwhile          %s %% of one core\n' \
+        "$(percent $(((x1 - x0) * 1000 / hz)) "$wall")"
+    printf 'resident memory after %d s           VmRSS %d kB (%.1f MiB), VmHWM %d kB (%.1f MiB), of it anonymous %d kB; %d threads\n' \
+        $(((t_b - t0) / 1000)) "$rss" "$(awk -v k="$rss" 'BEGIN { print k / 1024 }')" \
+        "$hwm" "$(awk -v k="$hwm" 'BEGIN { print k / 1024 }')" "$anon" "$threads"
 }
 
 measure_process
