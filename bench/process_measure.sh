@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The game as a process on a real X server (Xvfb with openbox), each run in a fresh copy of the
-# program folder:
-#   start-up  from the launch until the window is mapped, and until a capture of the window
-#             shows the well's grid colour (the first painted well); median of the runs
-#   CPU       the process's utime+stime while the game runs untouched, as a share of one core
-#   memory    VmRSS and VmHWM at the end of that time
+# The game as a process on a real X server (Xvfb with openbox), each start in a fresh copy of
+# the program folder:
+#   start-up  from the launch until the window is mapped (xdotool), and until the window's
+#             pixels show the well's grid colour, the first painted well (paint_probe reads them
+#             about every millisecond; without it, ImageMagick captures); median of the starts
+#   CPU       on one more start, left untouched: the process's utime+stime over the idle time,
+#             as a share of one core, from /proc/PID/stat; Xvfb's share beside it
+#   memory    VmRSS and VmHWM (/proc/PID/status) at the end of that time
 # and then the gravity timer's period over a minute (tick_period_bench, no X server needed).
 #
 # usage: process_measure.sh BUILD_DIR
