@@ -94,7 +94,8 @@ measure_process() {
         [ "$SECONDS" -lt "$until" ] || { echo "SKIP process measurements: Xvfb did not start"; return 0; }
         sleep 0.05
     done
-    export DISPLAY=":$(head -n1 "$work/display")"
+    DISPLAY=":$(head -n1 "$work/display")"
+    export DISPLAY
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     pids+=($!)
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
@@ -123,7 +124,7 @@ measure_process() {
     # One more start, left untouched. Something outside may end it (a program killing every
     # process of this name): then it is started once more, twice at most.
     local attempt
-    for attempt in 1 2 3; do
+    for ((attempt = 1; attempt <= 3; attempt++)); do
         launch idle || return 1
         if measure_idle "$hz" "$xvfb"; then
             stop_game
