@@ -340,6 +340,7 @@ void MainWindow::loadRecords() {
 void MainWindow::restoreWindows() {
     if (!blnSettingsLoaded) {
         settingsFile().Load_Settings();
+        windowSettings_.showPending();
         blnSettingsLoaded = true;
     }
     ui_.chkRec->setChecked(side_.records()->isVisible());

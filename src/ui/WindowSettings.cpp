@@ -62,12 +62,28 @@ bool WindowSettings::setMainWindowTop(float twips) {
 }
 
 bool WindowSettings::sideWindowVisible(SideWindow window) const {
-    return main_.sideWindows().created() && sideWindow(window)->isVisible();
+    return main_.sideWindows().created() &&
+           (sideWindow(window)->isVisible() || showPending_[static_cast<size_t>(window)]);
 }
 
 bool WindowSettings::setSideWindowVisible(SideWindow window, bool visible) {
-    SideWindows::setShown(sideWindow(window), visible);
+    QWidget* w = sideWindow(window);
+    const bool later = visible && !w->isVisible();
+    showPending_[static_cast<size_t>(window)] = later;
+    if (!later) SideWindows::setShown(w, visible);
     return true;
+}
+
+void WindowSettings::showIfPending(SideWindow window) {
+    bool& pending = showPending_[static_cast<size_t>(window)];
+    if (!pending) return;
+    pending = false;
+    SideWindows::setShown(sideWindow(window), true);
+}
+
+void WindowSettings::showPending() {
+    for (SideWindow window : {SideWindow::Records, SideWindow::Statistics, SideWindow::Future})
+        showIfPending(window);
 }
 
 WindowPlace WindowSettings::sideWindowPlace(SideWindow window) const {
@@ -77,7 +93,9 @@ bool WindowSettings::setSideWindowLeft(SideWindow window, float twips) {
     return moveLeft(sideWindow(window), twips);
 }
 bool WindowSettings::setSideWindowTop(SideWindow window, float twips) {
-    return moveTop(sideWindow(window), twips);
+    const bool moved = moveTop(sideWindow(window), twips);
+    showIfPending(window);
+    return moved;
 }
 
 int WindowSettings::musicState() const {

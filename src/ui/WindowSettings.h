@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "settings/SettingsView.h"
 
 class QWidget;
@@ -25,10 +27,18 @@ class WindowSettings : public SettingsView {
     int musicState() const override;
     bool setMusicState(int state) override;
 
+    // Shows the side windows that were made visible but whose place never came.
+    void showPending();
+
   private:
     QWidget* sideWindow(SideWindow window) const;
+    void showIfPending(SideWindow window);
 
     MainWindow& main_;
+    // A window manager puts a window's frame where the window was moved before it is shown, but
+    // its client area there when it is moved just after: a side window read as visible is
+    // shown once its place is set.
+    std::array<bool, 3> showPending_{};
 };
 
 }  // namespace zelmora
