@@ -556,8 +556,6 @@ void MainWindow::changeEvent(QEvent* event) {
 // --- End of a game and of the program ---------------------------------------------------------
 
 void MainWindow::finishGame(int32_t points) {
-    if (blnFinishing) return;
-    blnFinishing = true;
     ui_.tmrDemo->setEnabled(false);
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QStringLiteral("frmHelp")) w->close();
@@ -565,7 +563,6 @@ void MainWindow::finishGame(int32_t points) {
     bCancelRecord = recordsTable().bCancelRecord();
     Fill_Best_Table();
     const bool again = askPlayAgain();
-    blnFinishing = false;
     if (again) {
         game_->Prepare_Restart();
         Clear_Best_Table();

@@ -148,7 +148,6 @@ class MainWindow : public QWidget, public GameView, public StandingView {
     Standing standing_{*this};
     std::vector<QString> tableLines_;  // the records list as filled at the game's start
     bool blnSettingsLoaded = false;
-    bool blnFinishing = false;
 };
 
 }  // namespace zelmora

@@ -186,7 +186,7 @@ TEST_F(RecordsFile, TableLinesPutTheNameAtTheFourthCharacterAndTheScoreLast) {
               QStringLiteral("4. SeventeenLetters!1"));
 }
 
-TEST_F(RecordsFile, TheSpecAddRecordReReadsTheFileAndDoesNotWriteIt) {
+TEST_F(RecordsFile, AddRecordReReadsTheFileAndDoesNotWriteIt) {
     writeTable({100});
     table.Load_Best_Table();
     writeTable({300, 200});  // another copy stored results meanwhile
