@@ -16,6 +16,7 @@
 #include "ui/GameOverDialog.h"
 #include "ui/KeyPreview.h"
 #include "ui/Twips.h"
+#include "ui/WellPainter.h"
 
 namespace zelmora {
 
@@ -23,9 +24,6 @@ namespace {
 
 constexpr QSize kClientSize(402, 533);  // 6030 x 7995 twips
 constexpr Color kLightGrey = 0x00C0C0C0;
-constexpr Color kGridColor = 0x00AFAF96;
-constexpr Color kFixedCell = kYellow;
-constexpr Color kFigureCell = kCyan;
 
 // A box on the window's own surface, corners in twips, both included.
 QRect surfaceBox(double x1, double y1, double x2, double y2) {
@@ -367,41 +365,15 @@ void MainWindow::Minimize_Window(bool) {
 }
 
 void MainWindow::Draw_Array_C() {
-    WellCanvas* pic = ui_.picZelmora;
-    const Game& g = *game_;
-    pic->clear();
-    for (int c = 4; c <= Game::kWellColumns - 1 - 4; ++c)
-        for (int r = 0; r <= g.bytMaxY - 4; ++r)
-            if (g.Array_C[c][r]) {
-                const double x = (c - 4) * 250.0, y = r * 250.0;
-                pic->solidBox(x + 28, y + 28, x + 222, y + 222, kFixedCell);
-            }
+    WellPainter::drawFixedCells(*ui_.picZelmora, *game_);
 }
 
 void MainWindow::Draw_Grid() {
-    WellCanvas* pic = ui_.picZelmora;
-    const Game& g = *game_;
-    const double right = g.bytMaxX * 250.0, bottom = g.bytMaxY * 250.0;
-    for (int x = 0; x <= g.bytMaxX * 250; x += 250) pic->line(x, 0, x, bottom, kGridColor);
-    for (int y = 0; y <= g.bytMaxY * 250; y += 250) pic->line(0, y, right, y, kGridColor);
+    WellPainter::drawGrid(*ui_.picZelmora, *game_);
 }
 
 void MainWindow::Draw_Figure() {
-    WellCanvas* pic = ui_.picZelmora;
-    const Game& g = *game_;
-    const int e = g.bytX - 1;
-    const int d = g.bytY == 0 ? 0 : g.bytY - 1;
-    for (int i = e; i <= e + 5; ++i)
-        for (int j = d; j <= d + 4; ++j) {
-            // The engine keeps the box inside the well; a cell beyond it is never read.
-            if (i < 0 || i >= Game::kWellColumns || j >= Game::kWellRows) continue;
-            const double x = (i - 4) * 250.0, y = j * 250.0;
-            const bool inBox = g.bytX <= i && i <= g.bytX + 3 && g.bytY <= j && j <= g.bytY + 3;
-            if (inBox && g.Array_Figure[i - g.bytX][j - g.bytY])
-                pic->box(x + 28, y + 28, x + 222, y + 222, kFigureCell);
-            else if (!g.Array_C[i][j] && 3 <= i && i <= g.bytMaxX - 3)
-                pic->solidBox(x + 28, y + 28, x + 222, y + 222, kBlack);
-        }
+    WellPainter::drawFigure(*ui_.picZelmora, *game_);
 }
 
 QRect MainWindow::nextFigureRect() const {
