@@ -1,12 +1,12 @@
 #include <QApplication>
-#include <QStyleFactory>
 
+#include "ui/GameStyle.h"
 #include "ui/MainWindow.h"
 #include "ui/Twips.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new zelmora::GameStyle);
     zelmora::loadDesignFonts();
     zelmora::MainWindow window;
     window.Form_Load();

@@ -31,16 +31,22 @@ void loadDesignFonts() {
     if (families.contains(QStringLiteral("Tahoma")) &&
         families.contains(QStringLiteral("MS Sans Serif")))
         return;
-    for (const char* file : {"tahoma.ttf", "tahomabd.ttf", "ms_sans_serif.ttf"})
+    // Wine's tahomabd.ttf is drawn hardly heavier than the regular face; without it Qt emboldens
+    // the regular outlines, which reads as bold at the game's sizes.
+    for (const char* file : {"tahoma.ttf", "ms_sans_serif.ttf"})
         QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/") +
                                           QString::fromLatin1(file));
 }
 
 QFont designFont(FontFace face, double points, FontStyle style) {
-    QFont font(familyOf(face));
+    // Wine's MS Sans Serif is bitmaps only, in one weight, and Qt emboldens no bitmap: its bold
+    // captions take Liberation Sans Bold, whose letters are as wide as the bitmaps drawn bold.
+    const QString family = face == FontFace::MsSansSerif && style.bold
+                               ? QStringLiteral("Liberation Sans")
+                               : familyOf(face);
+    QFont font(family);
     // Twin families take over where a design face is missing.
-    font.setFamilies(
-        {familyOf(face), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setFamilies({family, QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     font.setPixelSize(qRound(points * 96.0 / 72.0));
     font.setBold(style.bold);
     font.setItalic(style.italic);

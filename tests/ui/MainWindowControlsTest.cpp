@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QWidget>
@@ -106,6 +107,51 @@ TEST_F(MainWindowControlsTest, ControlsEnumerateInTheWindowsOrderWithTheirDesign
                   twipsRect(row.twips.x(), row.twips.y(), row.twips.width(), row.twips.height()));
         EXPECT_FALSE(e.tag.isEmpty());
         EXPECT_EQ(widget->accessibleDescription(), e.tag);
+    }
+}
+
+TEST_F(MainWindowControlsTest, ControlsDrawTheirCaptionsInTheDesignFontAndColour) {
+    // Fonts as drawn: the family that supplies the glyphs, the design's points at 96 dpi.
+    const struct {
+        const char* name;
+        int index;
+        const char* family;
+        int pixels;
+        Color text;
+    } cases[] = {
+        {"chkMusic", -1, "Tahoma", 11, kCyan},
+        {"chkStat", -1, "Tahoma", 11, kCyan},
+        {"frmMenu", -1, "Tahoma", 12, kYellow},
+        {"chkPause", -1, "Tahoma", 13, 0x00FFFFC0},
+        {"chkExit", -1, "Tahoma", 13, 0x00FFFFC0},
+        {"fraLines", -1, "Tahoma", 12, 0x00FF8080},
+        {"lblCountLines", 1, "Tahoma", 11, kYellow},
+        {"lblScore", -1, "Tahoma", 19, kYellow},
+        {"fraControl", -1, "Tahoma", 12, kRed},
+        {"cmdRotate", 0, "Liberation Serif", 13, kBlack},
+        {"cmdDown", -1, "Liberation Serif", 13, kBlack},
+        {"lblTotalScore", -1, "Tahoma", 11, 0x0000C000},
+        {"lblPause", -1, "Tahoma", 27, kRed},
+        {"lblAutors", -1, "Liberation Sans", 11, kDarkRed},
+        {"lblNextPlace", -1, "Tahoma", 13, 0x00C0C000},
+        {"lblRemain", -1, "Tahoma", 19, 0x008080FF},
+        {"lblPosition", -1, "Tahoma", 15, 0x00C0C000},
+        {"lblLevel", -1, "Tahoma", 24, 0x00FFFFFF},
+        {"lblHeightBonus", -1, "Tahoma", 11, 0x0000C0C0},
+        {"lblSumBonus", -1, "Tahoma", 11, 0x00808000},
+        {"lblFirma", -1, "Tahoma", 11, kCyan},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.name << " " << c.index);
+        auto* widget =
+            qobject_cast<QWidget*>(window->controls().find(QString::fromLatin1(c.name), c.index));
+        ASSERT_NE(widget, nullptr);
+        const QFontInfo drawn(widget->font());
+        EXPECT_EQ(drawn.family(), QString::fromLatin1(c.family));
+        EXPECT_EQ(drawn.pixelSize(), c.pixels);
+        EXPECT_TRUE(widget->font().bold());
+        EXPECT_FALSE(widget->font().italic());
+        EXPECT_EQ(fromQColor(widget->palette().color(widget->foregroundRole())), c.text);
     }
 }
 

@@ -2,10 +2,16 @@
 
 #include <QApplication>
 
+#include "ui/GameStyle.h"
+#include "ui/Twips.h"
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
     QApplication app(argc, argv);
+    // The windows are tested in the program's own look: its style and its fonts.
+    QApplication::setStyle(new zelmora::GameStyle);
+    zelmora::loadDesignFonts();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
