@@ -484,17 +484,12 @@ void MainWindow::chkAuto_Click() {
     QWidget* records = side_.records();
     QWidget* statistic = side_.statistic();
     QWidget* future = side_.future();
-    records->setWindowState(Qt::WindowNoState);
-    records->move(main.left() - outerWidth(records) - gap, main.top());
-    records->show();
+    SideWindows::showAt(records, {main.left() - outerWidth(records) - gap, main.top()});
     ui_.chkRec->setChecked(true);
-    statistic->setWindowState(Qt::WindowNoState);
-    statistic->move(main.left() + main.width() + outerWidth(future) + 2 * gap, main.top());
-    statistic->show();
+    SideWindows::showAt(statistic,
+                        {main.left() + main.width() + outerWidth(future) + 2 * gap, main.top()});
     ui_.chkStat->setChecked(true);
-    future->setWindowState(Qt::WindowNoState);
-    future->move(main.left() + main.width() + gap, main.top());
-    future->show();
+    SideWindows::showAt(future, {main.left() + main.width() + gap, main.top()});
     ui_.chkFuture->setChecked(true);
 }
 

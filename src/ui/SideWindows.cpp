@@ -1,6 +1,7 @@
 #include "ui/SideWindows.h"
 
 #include <QListWidget>
+#include <QWindow>
 
 #include "ui/FutureWindow.h"
 #include "ui/RecordsWindow.h"
@@ -48,6 +49,15 @@ void SideWindows::setShown(QWidget* window, bool shown) {
     } else {
         window->hide();
     }
+}
+
+// A window manager frames a window at its first show where it was moved, but places a window
+// it framed before by its client area; a hidden window is therefore shown as for the first time.
+void SideWindows::showAt(QWidget* window, QPoint frame) {
+    window->setWindowState(Qt::WindowNoState);
+    if (!window->isVisible() && window->windowHandle()) window->windowHandle()->destroy();
+    window->move(frame);
+    setShown(window, true);
 }
 
 void SideWindows::unloadByProgram() {

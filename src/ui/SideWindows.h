@@ -31,6 +31,8 @@ class SideWindows {
     bool created() const { return !records_.isNull(); }
     // Shows a side window in its normal state, or hides it.
     static void setShown(QWidget* window, bool shown);
+    // Shows a side window in its normal state with its frame's top left corner at `frame`.
+    static void showAt(QWidget* window, QPoint frame);
 
   private:
     void create();
