@@ -12,6 +12,7 @@ source "$(dirname "$0")/lib.sh"
 
 records_caption="The Best Of The Zelmora"
 x_of() { xdotool getwindowgeometry --shell "$1" | sed -n 's/^X=//p'; }
+y_of() { xdotool getwindowgeometry --shell "$1" | sed -n 's/^Y=//p'; }
 active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 hidden() { [ -z "$(window_named "$1")" ]; }
 
@@ -78,13 +79,32 @@ for i in 0 1 3 4 7; do
 done
 log "settings: ${lines[*]}"
 
-# The next start shows the records window again, and only that one.
+# The next start shows the records window again, and only that one; it is put away from the
+# main window for the docking below.
+printf '%s\r\n' "${lines[0]}" "${lines[1]}" True " 1500 " " 9000 " False False "${lines[7]}" \
+    >"$settings"
 start_program
 wait_for 10 sh -c "[ -n \"\$(xdotool search --onlyvisible --name '^$records_caption\$')\" ]" ||
     fail "the records window is not shown again at the next start"
 sleep 1
 if ! hidden Statistic || ! hidden Future; then fail "a window hidden at the close is shown again"; fi
 shot side-windows-restored
+
+# Hidden by its box ("Best", 0, 7440 twips) and docked by "Auto", the restored records window
+# comes back level with the main window: framed as at a first show, not a title bar higher.
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+xdotool mousemove --window "$main" 28 504 click 1
+wait_for 5 hidden "$records_caption" || fail "unticking Best left the records window shown"
+xdotool mousemove --window "$main" 28 472 click 1
+wait_for 10 sh -c "[ -n \"\$(xdotool search --onlyvisible --name '^$records_caption\$')\" ]" ||
+    fail "Auto did not show the records window again"
+sleep 0.5
+for caption in "$records_caption" Statistic Future; do
+    window=$(window_named "$caption")
+    [ "$(y_of "$window")" = "$(y_of "$main")" ] ||
+        fail "$caption docked at y $(y_of "$window"), the main window at $(y_of "$main")"
+done
+log "docked after a restore: all tops level at $(y_of "$main")"
 wmctrl -c "Zelmora XII VELK"
 expect_ended 15 "after the second close"
 log "passed in $((SECONDS - started)) s"
