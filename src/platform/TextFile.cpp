@@ -9,13 +9,15 @@ std::vector<std::string> splitLines(const std::string& bytes) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < bytes.size()) {
-        size_t end = bytes.find('\n', start);
-        const bool last = end == std::string::npos;
-        if (last) end = bytes.size();
-        size_t length = end - start;
-        if (length > 0 && bytes[start + length - 1] == '\r') --length;
-        lines.emplace_back(bytes, start, length);
-        start = last ? bytes.size() : end + 1;
+        const size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            lines.emplace_back(bytes, start);
+            break;
+        }
+        lines.emplace_back(bytes, start, end - start);
+        // CR LF, a bare LF and a bare CR each end one line.
+        start =
+            end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
     }
     return lines;
 }

@@ -6,8 +6,8 @@
 
 namespace zelmora {
 
-// An 8-bit text file read whole: each line's exact bytes, without its CR LF (a bare LF also
-// ends a line). The records and settings files are written in Windows-1251 with CR LF.
+// An 8-bit text file read whole: each line's exact bytes, without its CR LF (a bare LF or a bare
+// CR, as older systems wrote, also ends a line). The records and settings files are written in Windows-1251 with CR LF.
 struct TextFileRead {
     enum class Status { Ok, Missing, Unreadable };
     Status status = Status::Missing;

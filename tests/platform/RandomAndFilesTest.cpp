@@ -28,9 +28,13 @@ TEST(Random, DrawsStayInTheHalfOpenUnitInterval) {
     EXPECT_GT(highest, 0.999f);
 }
 
-TEST(TextFile, SplitsOnCrLfAndBareLfAndKeepsBytes) {
+TEST(TextFile, SplitsOnCrLfBareLfAndBareCrAndKeepsBytes) {
     EXPECT_EQ(splitLines("Tavik\r\n0\r\n"), (std::vector<std::string>{"Tavik", "0"}));
     EXPECT_EQ(splitLines("a\nb"), (std::vector<std::string>{"a", "b"}));
+    // A table written with bare CRs must not read as one line and be lost at the next save.
+    EXPECT_EQ(splitLines("Alice\r 500 \rBob\r 300 \r"),
+              (std::vector<std::string>{"Alice", " 500 ", "Bob", " 300 "}));
+    EXPECT_EQ(splitLines("a\r\r\nb"), (std::vector<std::string>{"a", "", "b"}));
     EXPECT_EQ(splitLines("\r\n\r\n"), (std::vector<std::string>{"", ""}));
     EXPECT_EQ(splitLines(""), std::vector<std::string>{});
     EXPECT_EQ(splitLines("\xc2\xe0\xf1\xff\r\n"), std::vector<std::string>{"\xc2\xe0\xf1\xff"});
