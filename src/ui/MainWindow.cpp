@@ -496,7 +496,9 @@ void MainWindow::chkAuto_Click() {
 void MainWindow::Form_Resize() {
     // The window has no maximised state; a window manager that maximises it anyway is undone.
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        const QPoint place = normalPlace_;
         setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+        move(place);
         return;
     }
     const bool minimized = isMinimized();
@@ -513,6 +515,13 @@ void MainWindow::Form_Resize() {
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Form_Resize();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // A window manager maximising the window moves and widens it before it says so.
+    if (windowState() == Qt::WindowNoState && size() == kClientSize)
+        normalPlace_ = frameGeometry().topLeft();
 }
 
 void MainWindow::changeEvent(QEvent* event) {

@@ -111,6 +111,7 @@ class MainWindow : public QWidget, public GameView, public StandingView {
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -148,6 +149,7 @@ class MainWindow : public QWidget, public GameView, public StandingView {
     Standing standing_{*this};
     std::vector<QString> tableLines_;  // the records list as filled at the game's start
     bool blnSettingsLoaded = false;
+    QPoint normalPlace_;  // the frame's place in the normal state, to come back to
 };
 
 }  // namespace zelmora
