@@ -51,10 +51,16 @@ int WellCanvas::deviceY(double y) const {
     return static_cast<int>(std::floor(y * image_.height() / scaleHeight_));
 }
 
-// The device pixels covered by a box with these logical corners, border included.
+// The device pixels covered by a box with these logical corners, border included: those whose
+// centres lie inside it. A line lies on the pixel its point falls in, so a box kept clear of a
+// line by more than a pixel's width never touches it, whatever the phase of the scale.
 QRect WellCanvas::deviceRect(double x1, double y1, double x2, double y2) const {
-    const int left = deviceX(std::min(x1, x2)), right = deviceX(std::max(x1, x2));
-    const int top = deviceY(std::min(y1, y2)), bottom = deviceY(std::max(y1, y2));
+    const double sx = image_.width() / scaleWidth_, sy = image_.height() / scaleHeight_;
+    const auto first = [](double v) { return static_cast<int>(std::ceil(v - 0.5)); };
+    const auto last = [](double v) { return static_cast<int>(std::floor(v - 0.5)); };
+    const int left = first(std::min(x1, x2) * sx), top = first(std::min(y1, y2) * sy);
+    const int right = std::max(left, last(std::max(x1, x2) * sx));
+    const int bottom = std::max(top, last(std::max(y1, y2) * sy));
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 

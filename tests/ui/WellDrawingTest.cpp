@@ -1,4 +1,5 @@
 #include <QImage>
+#include <cmath>
 
 #include "MainWindowFixture.h"
 #include "ui/Twips.h"
@@ -27,7 +28,13 @@ class WellDrawingTest : public MainWindowFixture {
     }
     // The middle of well cell (column, row) and a point just inside its border.
     Color cellMiddle(int column, int row) { return at((column - 4) * 250 + 125, row * 250 + 125); }
-    Color cellBorder(int column, int row) { return at((column - 4) * 250 + 30, row * 250 + 125); }
+    // The box's left border: the first pixel whose centre lies inside the cell's square.
+    Color cellBorder(int column, int row) {
+        const QImage picture = ui().picZelmora->picture();
+        const double x = ((column - 4) * 250 + 28) * picture.width() / 3760.0;
+        const int py = static_cast<int>((row * 250 + 125) * picture.height() / 7760.0);
+        return fromQColor(picture.pixelColor(static_cast<int>(std::ceil(x - 0.5)), py));
+    }
 };
 
 TEST_F(WellDrawingTest, AFullRepaintShowsFixedCellsOnBlackWithTheGridAround) {
@@ -47,6 +54,24 @@ TEST_F(WellDrawingTest, AFullRepaintShowsFixedCellsOnBlackWithTheGridAround) {
     for (double y : {0.0, 250.0, 7750.0}) EXPECT_EQ(at(125, y), kGrid) << "y " << y;
     EXPECT_EQ(cellMiddle(10, 15), kYellow) << "cells keep clear of the grid lines";
     EXPECT_EQ(cellMiddle(11, 15), kBlack);
+}
+
+TEST_F(WellDrawingTest, NoCellEverTouchesAGridLine) {
+    for (int c = 4; c <= 18; ++c)
+        for (int r = 0; r <= 30; ++r) game().Array_C[c][r] = true;
+    window->Draw_Array_C();
+    window->Draw_Grid();
+    const QImage picture = ui().picZelmora->picture();
+    const auto touching = [&](QPoint a, QPoint b) {
+        const Color ca = fromQColor(picture.pixelColor(a)), cb = fromQColor(picture.pixelColor(b));
+        return (ca == kYellow && cb == kGrid) || (ca == kGrid && cb == kYellow);
+    };
+    const int middleOfRow15 = static_cast<int>((15 * 250 + 125) * picture.height() / 7760.0);
+    const int middleOfColumn10 = static_cast<int>((6 * 250 + 125) * picture.width() / 3760.0);
+    for (int x = 0; x + 1 < picture.width(); ++x)
+        ASSERT_FALSE(touching({x, middleOfRow15}, {x + 1, middleOfRow15})) << "x " << x;
+    for (int y = 0; y + 1 < picture.height(); ++y)
+        ASSERT_FALSE(touching({middleOfColumn10, y}, {middleOfColumn10, y + 1})) << "y " << y;
 }
 
 TEST_F(WellDrawingTest, TheFallingFigureRepaintsOnlyAroundItself) {
