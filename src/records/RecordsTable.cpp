@@ -108,19 +108,27 @@ RecordsTable::LoadStatus RecordsTable::Load_Best_Table() {
             }
         }
     }
-    switch (parsed.status) {
+    const Status status = parsed.status;
+    adopt(std::move(parsed));
+    switch (status) {
         case Status::Ok:
-            colNames_ = std::move(parsed.names);
-            colScores_ = std::move(parsed.scores);
             return created ? LoadStatus::Created : LoadStatus::Loaded;
         case Status::Missing:
-            colNames_ = {kFreshName};
-            colScores_ = {0.0};
             return LoadStatus::Fresh;
         case Status::Unreadable:
             break;
     }
     return LoadStatus::Unreadable;
+}
+
+void RecordsTable::adopt(Parsed&& parsed) {
+    if (parsed.status == Status::Ok) {
+        colNames_ = std::move(parsed.names);
+        colScores_ = std::move(parsed.scores);
+    } else if (parsed.status == Status::Missing) {
+        colNames_ = {kFreshName};
+        colScores_ = {0.0};
+    }
 }
 
 std::vector<std::string> RecordsTable::fileLines() const {
@@ -216,14 +224,7 @@ RecordsTable::FinishOutcome RecordsTable::Finish_Record(int32_t lngResult,
     FinishOutcome outcome;
 
     // What the table on disk looks like now decides whether the name is asked at all.
-    Parsed first = readFile();
-    if (first.status == Status::Ok) {
-        colNames_ = std::move(first.names);
-        colScores_ = std::move(first.scores);
-    } else if (first.status == Status::Missing) {
-        colNames_ = {kFreshName};
-        colScores_ = {0.0};
-    }
+    adopt(readFile());
     std::optional<std::string> name;
     if (insertionIndex(colScores_, lngResult)) {
         outcome.asked = true;
@@ -234,13 +235,8 @@ RecordsTable::FinishOutcome RecordsTable::Finish_Record(int32_t lngResult,
     QLockFile lock(lockPath());
     const bool locked = takeLock(lock);
     Parsed disk = readFile();
-    if (disk.status == Status::Ok) {
-        colNames_ = std::move(disk.names);
-        colScores_ = std::move(disk.scores);
-    } else if (disk.status == Status::Missing) {
-        colNames_ = {kFreshName};
-        colScores_ = {0.0};
-    }
+    const bool readable = disk.status != Status::Unreadable;
+    adopt(std::move(disk));
     if (name) {
         if (const auto index = insertionIndex(colScores_, lngResult)) {
             const int at = insert(*index, std::move(*name), lngResult);
@@ -248,8 +244,7 @@ RecordsTable::FinishOutcome RecordsTable::Finish_Record(int32_t lngResult,
             outcome.place = at + 1;
         }
     }
-    if (locked && disk.status != Status::Unreadable)
-        outcome.saved = writeTextLines(filePath().toStdString(), fileLines());
+    if (locked && readable) outcome.saved = writeTextLines(filePath().toStdString(), fileLines());
     return outcome;
 }
 

@@ -88,6 +88,9 @@ class RecordsTable {
     };
 
     Parsed readFile() const;
+    // Takes a table read from the file; a missing file gives the fresh table, an unreadable one
+    // leaves the lists as they are.
+    void adopt(Parsed&& parsed);
     // The entry's final 0-based index, or -1 when it dropped out again.
     int insert(int index, std::string name, double score);
     std::vector<std::string> fileLines() const;
