@@ -32,16 +32,7 @@ class NameValidator : public QValidator {
 }  // namespace
 
 EnterNameDialog::EnterNameDialog(QWidget* owner)
-    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint) {
-    setObjectName(QStringLiteral("frmEnterName"));
-    setWindowTitle(QStringLiteral("ZelmoraPro"));
-    setFixedSize(twipsToPixels(2415), twipsToPixels(1425));
-    QPalette back = palette();
-    back.setColor(QPalette::Window, toQColor(kBack));
-    setPalette(back);
-    setAutoFillBackground(true);
-
+    : GameDialog(owner, QStringLiteral("frmEnterName"), 2415, 1425, kBack) {
     m_lblEnterName = new QLabel(QStringLiteral("Введите Ваше имя"), this);
     m_lblEnterName->setObjectName(QStringLiteral("lblEnterName"));
     m_lblEnterName->setGeometry(twipsRect(120, 120, 2175, 255));
@@ -86,16 +77,6 @@ void EnterNameDialog::showEvent(QShowEvent* event) {
 void EnterNameDialog::cmdOk_Click() {
     PlayerName = m_txtName->text();
     accept();
-}
-
-void EnterNameDialog::keyPressEvent(QKeyEvent* event) {
-    // Esc is the game's pause key, and a player pressing it here must not lose the result:
-    // only OK, Enter and the close box end the question.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void EnterNameDialog::done(int result) {

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QDialog>
 #include <QString>
+
+#include "ui/GameDialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -11,7 +12,7 @@ namespace zelmora {
 
 // Asks for the name a result enters the records table under. The caller reads PlayerName and
 // bCancelRecord after exec().
-class EnterNameDialog : public QDialog {
+class EnterNameDialog : public GameDialog {
     Q_OBJECT
 
   public:
@@ -29,7 +30,6 @@ class EnterNameDialog : public QDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void cmdOk_Click();

@@ -43,16 +43,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, 
 }  // namespace
 
 GameOverDialog::GameOverDialog(QWidget* owner)
-    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint) {
-    setObjectName(QStringLiteral("frmGameOver"));
-    setWindowTitle(QStringLiteral("ZelmoraPro"));
-    setFixedSize(twipsToPixels(2550), twipsToPixels(1200));
-    QPalette back = palette();
-    back.setColor(QPalette::Window, toQColor(kBack));
-    setPalette(back);
-    setAutoFillBackground(true);
-
+    : GameDialog(owner, QStringLiteral("frmGameOver"), 2550, 1200, kBack) {
     m_lblGameOver = makeLabel(
         this, "lblGameOver", QStringLiteral("Game Over !"), twipsRect(120, 120, 2292, 372),
         designFont(FontFace::MsSansSerif, 12, {.bold = true, .underline = true}), kRed);
@@ -69,15 +60,6 @@ GameOverDialog::GameOverDialog(QWidget* owner)
     connect(m_cmdNo, &QPushButton::clicked, this, &GameOverDialog::cmdNo_Click);
     setTabOrder(m_cmdYes, m_cmdNo);
     m_cmdYes->setFocus();
-}
-
-void GameOverDialog::keyPressEvent(QKeyEvent* event) {
-    // Esc is no answer; only the buttons and the close box close the question.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void GameOverDialog::cmdYes_Click() {

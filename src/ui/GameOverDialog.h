@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/GameDialog.h"
 
 class QLabel;
 class QPushButton;
@@ -8,7 +8,7 @@ class QPushButton;
 namespace zelmora {
 
 // Asks whether to play again. The caller reads blnContinue after exec().
-class GameOverDialog : public QDialog {
+class GameOverDialog : public GameDialog {
     Q_OBJECT
 
   public:
@@ -18,9 +18,6 @@ class GameOverDialog : public QDialog {
 
     QPushButton* cmdYes() const { return m_cmdYes; }
     QPushButton* cmdNo() const { return m_cmdNo; }
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void cmdYes_Click();
