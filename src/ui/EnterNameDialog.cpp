@@ -1,6 +1,5 @@
 #include "ui/EnterNameDialog.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>

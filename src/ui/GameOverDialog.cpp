@@ -1,6 +1,5 @@
 #include "ui/GameOverDialog.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
