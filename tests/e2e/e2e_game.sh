@@ -58,8 +58,13 @@ log "game over after $drops drops: name dialog $dialog"
 sleep 0.5
 shot name-dialog
 
-# The preset name is selected, so typing replaces it; Enter is Ok.
+# The preset name is selected. A character outside the keyboard's map is typed by remapping a
+# key, and the program may miss the first such key while it takes in the new map: a first
+# character and BackSpace empty the box whether or not that key arrived. Enter is Ok.
 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+xdotool type --delay 50 "${name:0:1}"
+sleep 0.2
+xdotool key BackSpace
 xdotool type --delay 50 "$name"
 xdotool key Return
 wait_for 10 sh -c "! xdotool search --onlyvisible --name '^ZelmoraPro$' | grep -qx '$dialog'" ||
