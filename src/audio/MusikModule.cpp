@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "audio/AlsaMessages.h"
 #include "platform/TextFile.h"
 
 namespace zelmora {
@@ -11,15 +12,27 @@ namespace {
 // All sounds share one channel, so starting one stops the one before.
 constexpr int kChannel = 0;
 
+std::string& openError() {
+    static std::string error;
+    return error;
+}
+
 bool openDevice() {
     // SDL would otherwise take SIGINT and SIGTERM for an event queue nobody reads, and the game
     // could no longer be ended by the system or from a terminal.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+        openError() = SDL_GetError();
+        return false;
+    }
+    // A machine without sound is silent, not noisy: ALSA would print its search for a card.
+    AlsaMessages::holdBack();
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 512) < 0) {
+        openError() = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    AlsaMessages::letThrough();
     Mix_AllocateChannels(1);
     return true;
 }
@@ -30,6 +43,11 @@ bool MusikModule::deviceOpen() {
     // The device stays open for the rest of the process; chunks may be freed at any time.
     static const bool open = openDevice();
     return open;
+}
+
+const std::string& MusikModule::deviceError() {
+    deviceOpen();
+    return openError();
 }
 
 SoundImage MusikModule::Load_Sound(const std::string& path) {

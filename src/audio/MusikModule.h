@@ -37,6 +37,10 @@ class MusikModule {
     // machine without sound stays quiet instead of retrying at every play.
     static bool deviceOpen();
 
+    // Why the device could not be opened (SDL's own words), empty while it is open. Nothing of
+    // it is ever printed: the player meets silence, a developer finds the reason here.
+    static const std::string& deviceError();
+
   private:
     MusicSwitch musicOn_;
     SoundImage playing_;  // the last sound started, kept alive until the next replaces it

@@ -425,6 +425,10 @@ void Game::Start_Game() {
     lngSumBonus = 0;
     view_.setCaption(Label::SumBonus, "");
     lngTotalTime = 0;
+    // As at the first start: the last game's time bonuses are not shown before the first tick
+    // (a restart during a pause would show them until the pause ends).
+    view_.setCaption(Label::TimeBonus, "");
+    view_.setCaption(Label::TotalScore, "");
 
     view_.drawWell();
     view_.drawFigure();

@@ -1,5 +1,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -8,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "audio/AlsaMessages.h"
 #include "audio/MusikModule.h"
 
 namespace zelmora {
@@ -158,6 +161,53 @@ TEST(PlaySoundDeathTest, WithoutAnAudioDeviceEveryPlayIsSilent) {
             std::exit(silent && !image.empty() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// ALSA looking for a card that is not there prints its search on stderr unless it is held back;
+// the child's stderr must stay empty through the open and the plays after it.
+TEST(PlaySoundDeathTest, WithoutASoundCardAlsaPrintsNothingAndThePlaysAreSilent) {
+    bool sdlHasAlsa = false;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i)
+        sdlHasAlsa |= std::string(SDL_GetAudioDriver(i)) == "alsa";
+    if (!sdlHasAlsa) GTEST_SKIP() << "this SDL has no ALSA driver, so ALSA cannot print";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "alsa", SDL_HINT_OVERRIDE);
+            setenv("ALSA_PCM_CARD", "ZelmoraNoSuchCard", 1);
+            setenv("ALSA_CARD", "ZelmoraNoSuchCard", 1);
+            MusikModule musik;
+            const SoundImage image = shippedSound("left1.wav");
+            bool started = false;
+            for (int i = 0; i < 3; ++i) started |= musik.Play_Sound(image, MusikModule::SND_ASYNC);
+            const bool silent = !started && musik.startCount() == 0 && !MusikModule::deviceOpen();
+            // The reason is kept for a developer, in SDL's words.
+            const bool reasonKept = MusikModule::deviceError().find("ALSA") != std::string::npos;
+            std::exit(silent && reasonKept && !image.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), ::testing::IsEmpty());
+}
+
+// Once the device is open, ALSA's later complaints reach the terminal as ALSA writes them.
+TEST(PlaySoundDeathTest, AlsaMessagesAfterTheOpenAreLetThrough) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "alsa", SDL_HINT_OVERRIDE);
+            setenv("ALSA_PCM_CARD", "ZelmoraNoSuchCard", 1);
+            setenv("ALSA_CARD", "ZelmoraNoSuchCard", 1);
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) std::exit(2);
+            AlsaMessages::holdBack();
+            AlsaMessages::letThrough();
+            using PcmOpen = int (*)(void**, const char*, int, int);
+            void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+            const auto pcmOpen =
+                alsa ? reinterpret_cast<PcmOpen>(dlsym(alsa, "snd_pcm_open")) : nullptr;
+            if (!pcmOpen) std::exit(3);
+            void* pcm = nullptr;
+            std::exit(pcmOpen(&pcm, "default", 0, 0) < 0 ? 0 : 4);
+        },
+        ::testing::ExitedWithCode(0), "ALSA lib .*cannot find card 'ZelmoraNoSuchCard'");
 }
 
 // With the device open, the system and a terminal can still end the program.

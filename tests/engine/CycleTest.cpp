@@ -177,6 +177,123 @@ TEST_F(CycleTest, AfterTheLandingTheQueueMovesOnAndTheNewFigureStartsAtTheTop) {
                                                     "drawFigure", "drawNextFigure", "drawFuture"}));
 }
 
+TEST_F(CycleTest, TheLandingTakesDownTheNoticeAndAnnouncesTheFigureThatBecomesNext) {
+    const struct {
+        const char* what;
+        FigureSlot third;  // the next figure once the queue has moved on
+        bool shown;
+        Color colour;
+        const char* caption;
+        std::vector<std::string> statistics;
+    } cases[] = {
+        {"ordinary", {std::string(kPatterns[3]), 0, false}, false, kCyan, "", {"1. +3198"}},
+        {"Zelmora",
+         {"1100000000000001", 41234, true},
+         true,
+         kRed,
+         "Zelmora-фигурка Bonus 4123 у.е.",
+         {"...Zelmora", "1. +3198"}},
+        {"super",
+         {std::string(kSuperPattern), kSuperBonus, true},
+         true,
+         kBlue,
+         "This Is Zelmora Bonus 25000 у.е.",
+         {"...SUPER ZELMORA !!!", "1. +3198"}},
+    };
+    for (const auto& c : cases) {
+        view = FakeGameView{};
+        view.timers[Timer::Down] = true;
+        game.Array_C = {};
+        game.intFigures = 0;
+        game.lngScore = 0;
+        fillQueue();
+        // The figure that lands was announced as the next one: its notice is still up.
+        game.Queue[1] = FigureSlot{std::string(kBar), 30000, true};
+        view.visible[Label::Firma] = true;
+        view.captions[Label::Firma] = "Zelmora-фигурка Bonus 3000 у.е.";
+        game.ColorFigura = kRed;
+        game.Queue[3] = c.third;
+        barOnTheFloor();
+        game.intTime = 5;
+        game.intCells = 8;
+        landNow();
+        EXPECT_EQ(view.visible[Label::Firma], c.shown) << c.what;
+        EXPECT_EQ(game.ColorFigura, c.colour) << c.what;
+        if (c.shown) {
+            EXPECT_EQ(view.caption(Label::Firma), c.caption) << c.what;
+        }
+        std::vector<Sound> sounds{Sound::Down};
+        if (c.shown) sounds.push_back(Sound::Zelmora);
+        EXPECT_EQ(view.sounds, sounds) << c.what;
+        // The announcement comes before the landing's line, which holds the landed bonus.
+        EXPECT_EQ(view.statistics, c.statistics) << c.what;
+    }
+}
+
+TEST_F(CycleTest, TwoZelmoraFiguresInARowAreEachAnnouncedAndEachCreditedWithItsOwnBonus) {
+    fillQueue();
+    game.Queue[1] = FigureSlot{std::string(kBar), 0, false};
+    game.Queue[2] = FigureSlot{std::string(kBar), 30000, true};
+    game.Queue[3] = FigureSlot{std::string(kBar), 41234, true};
+    // The first was announced when it became the next figure.
+    view.visible[Label::Firma] = true;
+    view.captions[Label::Firma] = "Zelmora-фигурка Bonus 3000 у.е.";
+    const struct {
+        bool shown;
+        const char* caption;
+        int32_t earned;  // 1982 tenths for time and cells, and the landed figure's bonus
+        int32_t sum;
+        const char* sumCaption;
+    } landings[] = {
+        {true, "Zelmora-фигурка Bonus 4123 у.е.", 1982, 0, ""},  // the second becomes next
+        {false, "", 1982 + 30000, 30000, "  Zelmora Bonus : 3000"},
+        {false, "", 1982 + 41234, 71234, "  Zelmora Bonus : 7123"},
+    };
+    for (const auto& l : landings) {
+        game.Array_C = {};
+        barOnTheFloor();
+        game.intTime = 5;
+        game.intCells = 8;
+        view.sounds.clear();
+        const int32_t before = game.lngScore;
+        landNow();
+        EXPECT_EQ(view.visible[Label::Firma], l.shown) << l.sum;
+        if (l.shown) {
+            EXPECT_EQ(view.caption(Label::Firma), l.caption);
+        }
+        EXPECT_EQ(view.sounds.back() == Sound::Zelmora, l.shown) << l.sum;
+        EXPECT_EQ(game.lngScore - before, l.earned);
+        EXPECT_EQ(game.lngSumBonus, l.sum);
+        EXPECT_EQ(view.caption(Label::SumBonus), l.sumCaption);
+    }
+}
+
+TEST_F(CycleTest, TheNewFigureWaitsAWholeFallPeriodBeforeItsFirstStep) {
+    const struct {
+        int16_t speed;
+        bool dropped;
+        int16_t ticksBefore;  // on the landing figure's count when it landed
+    } cases[] = {{0, false, 149}, {135, false, 14}, {0, true, 3}, {150, false, 0}};
+    for (const auto& c : cases) {
+        game.Array_C = {};
+        fillQueue();
+        game.intSpeed = c.speed;
+        barOnTheFloor();
+        game.blnDrop = c.dropped;
+        game.intTicks = c.ticksBefore;
+        const int16_t figures = game.intFigures;
+        game.tmrDown_Timer();
+        ASSERT_EQ(game.intFigures, figures + 1) << c.speed;
+        ASSERT_EQ(game.bytY, 0);
+        EXPECT_EQ(game.intTicks, 0);
+        const int period = std::max(150 - c.speed, 1);
+        for (int t = 1; t < period; ++t) game.tmrDown_Timer();
+        EXPECT_EQ(game.bytY, 0) << "speed " << c.speed << (c.dropped ? " after a drop" : "");
+        game.tmrDown_Timer();
+        EXPECT_EQ(game.bytY, 1) << "speed " << c.speed << (c.dropped ? " after a drop" : "");
+    }
+}
+
 TEST_F(CycleTest, ANewFigureOverlappingTheWellEndsTheGameOnceAfterTheLandingIsComplete) {
     for (int y = 0; y <= 3; ++y) game.Array_C[10][y] = true;  // where the next bar will appear
     game.Queue[2].strFIG = std::string(kBar);

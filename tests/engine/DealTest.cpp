@@ -100,6 +100,85 @@ TEST_F(DealTest, ShiftingTheQueueMovesEverySlotUpAndDealsIntoTheLast) {
     EXPECT_FALSE(game.Queue[5].blnZelmora);
 }
 
+TEST_F(DealTest, OnlyADrawInsideTheOneInFiftyWindowDealsAZelmoraFigure) {
+    // Integer part of r * 50 equal to 25: r from 0.5 up to, not including, 0.52.
+    const struct {
+        float r;
+        bool zelmora;
+    } cases[] = {{0.49999f, false}, {0.5f, true}, {0.5199f, true}, {0.52001f, false}};
+    for (const auto& c : cases) {
+        random.script.clear();
+        discard(1);
+        script({0.0f, c.r});  // pattern 0, then the Zelmora draw
+        discard(1);
+        for (int i = 0; i < 15; ++i) script({0.1f});
+        script({0.9f, 0.0f});  // one cell, then the bonus draw
+        const std::string pattern = game.Generate_Figure();
+        EXPECT_EQ(game.blnNewZelmora, c.zelmora) << c.r;
+        EXPECT_EQ(pattern, c.zelmora ? "0000000000000001" : kPatterns[0]) << c.r;
+        EXPECT_EQ(game.lngNewBonus, c.zelmora ? 30000 : 0) << c.r;
+    }
+}
+
+TEST_F(DealTest, AFigureDealtAfterAZelmoraFigureCarriesOnlyItsOwnBonus) {
+    const struct {
+        const char* what;
+        std::string first;  // the cells of the Zelmora figure dealt before
+        std::string second;
+        int32_t secondBonus;
+    } cases[] = {
+        {"ordinary after Zelmora", "1000000000000000", "", 0},
+        {"ordinary after super", "0000000000000000", "", 0},
+        {"Zelmora after Zelmora", "1000000000000000", "0100000000000000", 35000},
+        {"Zelmora after super", "0000000000000000", "0100000000000000", 35000},
+        {"super after Zelmora", "1000000000000000", "0000000000000000", kSuperBonus},
+    };
+    for (const auto& c : cases) {
+        random.script.clear();
+        scriptZelmoraDeal(c.first, kLargest);
+        game.Generate_Figure();
+        ASSERT_TRUE(game.blnNewZelmora) << c.what;
+        ASSERT_GT(game.lngNewBonus, 50000) << c.what;  // 50001 or the super bonus
+        if (c.second.empty())
+            scriptOrdinaryDeal(4);
+        else
+            scriptZelmoraDeal(c.second, 0.25f);
+        const std::string pattern = game.Generate_Figure();
+        EXPECT_EQ(game.blnNewZelmora, !c.second.empty()) << c.what;
+        EXPECT_EQ(game.lngNewBonus, c.secondBonus) << c.what;
+        if (c.second.empty()) {
+            EXPECT_EQ(pattern, kPatterns[4]) << c.what;
+        }
+    }
+}
+
+TEST_F(DealTest, ShiftingTheQueueStoresTheDealtFiguresBonusAndFlagInTheLastSlot) {
+    const struct {
+        std::string cells;  // empty: an ordinary deal
+        std::string pattern;
+        int32_t bonus;
+    } cases[] = {
+        {"", std::string(kPatterns[6]), 0},
+        {"0000000000000011", "0000000000000011", 35000},
+        {"0000000000000000", std::string(kSuperPattern), kSuperBonus},
+    };
+    for (const auto& c : cases) {
+        // The slot the deal lands in held a Zelmora figure of another bonus before.
+        for (size_t i = 1; i <= 5; ++i)
+            game.Queue[i] = FigureSlot{std::string(kPatterns[0]), 777, true};
+        random.script.clear();
+        if (c.cells.empty())
+            scriptOrdinaryDeal(6);
+        else
+            scriptZelmoraDeal(c.cells, 0.25f);
+        game.Shift_Queue();
+        EXPECT_EQ(game.Queue[5].strFIG, c.pattern);
+        EXPECT_EQ(game.Queue[5].lngBonus, c.bonus) << c.pattern;
+        EXPECT_EQ(game.Queue[5].blnZelmora, !c.cells.empty()) << c.pattern;
+        EXPECT_EQ(game.Queue[4].lngBonus, 777);
+    }
+}
+
 TEST_F(DealTest, TheNextFigureIsAnnouncedByItsKind) {
     const struct {
         std::string pattern;

@@ -31,6 +31,25 @@ class GameFixture : public ::testing::Test {
         for (size_t i = 1; i <= 5; ++i)
             game.Queue[i] = FigureSlot{std::string(kPatterns[i]), 0, false};
     }
+    // The draws of one deal at the clock's seconds: ordinary pattern k.
+    void scriptOrdinaryDeal(size_t k) {
+        stir(2 * clock.second + 1);
+        random.script.push_back((static_cast<float>(k) + 0.5f) / 7.0f);
+        random.script.push_back(0.9f);  // outside the Zelmora window
+    }
+    // The draws of one Zelmora deal whose random cells are `cells` ("0"/"1"); the bonus draw
+    // follows unless the cells make the super figure.
+    void scriptZelmoraDeal(std::string_view cells, float bonusDraw = 0.5f) {
+        stir(2 * clock.second + 1);
+        random.script.push_back(0.0f);  // pattern 0, replaced by the random cells
+        random.script.push_back(0.5f);  // 0.5 * 50 = 25: a Zelmora figure
+        stir(clock.second + 1);
+        for (char c : cells) random.script.push_back(c == '1' ? 0.9f : 0.1f);
+        if (cells != kSuperPattern && cells.find('1') != std::string_view::npos)
+            random.script.push_back(bonusDraw);
+    }
+    void stir(int draws) { random.script.insert(random.script.end(), draws, 0.0f); }
+
     // Cells of the falling figure as (column, row) in the well.
     std::vector<std::pair<int, int>> figureCells() const {
         std::vector<std::pair<int, int>> cells;

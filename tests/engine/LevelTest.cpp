@@ -33,6 +33,23 @@ TEST_F(LevelTest, TheRemainingRowsShowAsDigitsAndTheNinthRaisesTheLevel) {
     EXPECT_TRUE(view.timerEnabled(Timer::Level));
 }
 
+TEST_F(LevelTest, TheNinthRowOfEveryLevelRaisesItUpToLevel10) {
+    for (int16_t level = 0; level <= 10; ++level) {
+        view = FakeGameView{};
+        game.intLevel = level;
+        game.intSpeed = static_cast<int16_t>(15 * level);
+        game.intLines = 8;
+        removeRows(1);
+        const int16_t expected = std::min<int16_t>(level + 1, 10);
+        EXPECT_EQ(game.intLevel, expected) << level;
+        EXPECT_EQ(game.intSpeed, 15 * expected) << level;
+        EXPECT_EQ(view.caption(Label::Level),
+                  level < 10 ? "Level # " + std::to_string(expected) : "")
+            << level;
+        EXPECT_EQ(view.timerEnabled(Timer::Level), level < 10) << level;
+    }
+}
+
 TEST_F(LevelTest, FourRowsSevenIntoALevelRaiseItAtTheSecondAndCountTheRestTowardTheNext) {
     game.intLines = 7;
     EXPECT_EQ(removeRows(4), 4);

@@ -83,6 +83,29 @@ TEST_F(WellTest, ATurnThatDoesNotFitIsRefusedAndNothingIsShifted) {
     EXPECT_EQ(game.Array_Figure, blocked);
 }
 
+TEST_F(WellTest, ATurnFitsUpToBothWallsAndTheFloorAndNotOneCellBeyond) {
+    const struct {
+        std::string_view pattern;
+        int x, y;
+        bool fits;
+    } cases[] = {
+        {kBar, 4, 5, true},    // turned: row 6, columns 4..7
+        {kBar, 3, 5, false},   // columns 3..6
+        {kBar, 15, 5, true},   // columns 15..18
+        {kBar, 16, 5, false},  // columns 16..19
+        {kS, 9, 27, true},     // turned: lowest cell on row 30
+        {kS, 9, 28, false},    // row 31
+    };
+    for (const auto& c : cases) {
+        place(c.pattern, c.x, c.y);
+        const FigureGrid before = game.Array_Figure;
+        game.Rotate_Figure();
+        EXPECT_EQ(game.Array_Figure != before, c.fits) << c.pattern << " at " << c.x << "," << c.y;
+        EXPECT_EQ(game.bytX, c.x);
+        EXPECT_EQ(game.bytY, c.y);
+    }
+}
+
 TEST_F(WellTest, FixingTheFigureSetsItsCellsAndEnablesTheDropButton) {
     game.blnDownEnabled = false;
     view.dropEnabled = false;
