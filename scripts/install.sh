@@ -128,6 +128,9 @@ do_install() {
     game_dir=$(realpath -- "$game_dir")
     [ "$prefix" != "$game_dir" ] || die "PREFIX is the folder being installed: $prefix"
     entry_string "$prefix" >/dev/null
+    case $prefix in *%*)
+        echo "install.sh: warning: GLib-based menus (GNOME, gio) cannot start a program whose path holds '%'" >&2 ;;
+    esac
     manifest=$prefix/.zelmora-install
 
     make_dir "$prefix/sound"
@@ -186,9 +189,8 @@ do_uninstall() {
     refresh_caches
     # A longer name is deeper; a folder that is not empty (the records are there) stays.
     local dirs
-    dirs=$(for line in "${lines[@]}"; do
-        [ "${line%% *}" = dir ] && printf '%s\n' "${line#* }"
-    done | awk '{ print length($0) "\t" $0 }' | sort -rn | cut -f2-)
+    dirs=$(printf '%s\n' "${lines[@]}" | sed -n 's/^dir //p' |
+        awk '{ print length($0) "\t" $0 }' | sort -rn | cut -f2-)
     while IFS= read -r path; do
         [ -n "$path" ] && rmdir -- "$path" 2>/dev/null || true
     done <<<"$dirs"
