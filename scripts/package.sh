@@ -31,7 +31,12 @@ mkdir -p "$folder/sound" "$folder/icons"
 
 # Only the program and its sounds: records or settings left in the build's folder by a test run
 # or a game stay out of the archive.
-cp "$game_dir/zelmora" "$folder/"
+# Players get the program without its debugging information.
+if command -v strip >/dev/null; then
+    strip --strip-debug -o "$folder/zelmora" "$game_dir/zelmora"
+else
+    cp "$game_dir/zelmora" "$folder/"
+fi
 cp "$game_dir"/sound/* "$folder/sound/"
 cp -r "$icon_dir" "$folder/icons/hicolor"
 cp "$icon_dir/256x256/apps/$app.png" "$folder/$app.png"

@@ -53,7 +53,9 @@ if [ "$mode" = list ]; then
     failures=0
     [ -x "$work/$name/zelmora" ] || { echo "FAIL: zelmora is not executable"; failures=1; }
     [ -x "$work/$name/install.sh" ] || { echo "FAIL: install.sh is not executable"; failures=1; }
-    cmp -s "$game_dir/zelmora" "$work/$name/zelmora" || { echo "FAIL: not the built program"; failures=1; }
+    packed_version=$("$work/$name/zelmora" --version 2>&1) || true
+    [ "$packed_version" = "Zelmora XII VELK $version" ] ||
+        { echo "FAIL: the packed program says: $packed_version"; failures=1; }
     desktop-file-validate "$work/$name/zelmora-xii-velk.desktop" ||
         { echo "FAIL: the archive's menu entry does not validate"; failures=1; }
     [ "$failures" -eq 0 ] || exit 1
