@@ -21,9 +21,15 @@ apps_dir=$data_home/applications
 icons_dir=$data_home/icons/hicolor
 entry_file=$apps_dir/$app.desktop
 kept_files=(ZelmoraFathers.txt ZelmoraVelk.ini)
+manifest=
+added=()
 
 die() {
     echo "install.sh: $*" >&2
+    # What a failed install had added so far stays listed, so uninstall can still remove it.
+    if [ -n "${manifest:-}" ] && [ "${#added[@]}" -gt 0 ] && [ -d "$prefix" ]; then
+        save_manifest || true
+    fi
     exit 1
 }
 
@@ -77,8 +83,13 @@ StartupWMClass=zelmora
 ENTRY
 }
 
-manifest=
-declare -a added=()
+# A second install adds to the first one's list: the folders the first one created stay its own.
+save_manifest() {
+    {
+        if [ -f "$manifest" ]; then cat "$manifest"; fi
+        printf '%s\n' "${added[@]}"
+    } | awk '!seen[$0]++' >"$manifest.new.$$" && mv -f "$manifest.new.$$" "$manifest"
+}
 
 # mkdir -p that notes every folder it creates, outermost first.
 make_dir() {
@@ -155,12 +166,7 @@ do_install() {
 
     refresh_caches
 
-    # A second install adds to the first one's list: the folders the first one created stay its own.
-    {
-        [ -f "$manifest" ] && cat "$manifest"
-        printf '%s\n' "${added[@]}"
-    } | awk '!seen[$0]++' >"$manifest.new.$$"
-    mv -f "$manifest.new.$$" "$manifest"
+    save_manifest || die "cannot write $manifest"
 
     echo "Installed Zelmora XII VELK in $prefix"
     echo "Menu entry: $entry_file"
@@ -192,7 +198,7 @@ do_uninstall() {
     dirs=$(printf '%s\n' "${lines[@]}" | sed -n 's/^dir //p' |
         awk '{ print length($0) "\t" $0 }' | sort -rn | cut -f2-)
     while IFS= read -r path; do
-        [ -n "$path" ] && rmdir -- "$path" 2>/dev/null || true
+        if [ -n "$path" ]; then rmdir -- "$path" 2>/dev/null || true; fi
     done <<<"$dirs"
 
     echo "Removed Zelmora XII VELK: the program and its sounds from $prefix, the menu entry, the icons"

@@ -4,7 +4,8 @@
 #
 # usage: install_test.sh cycle|unwritable SOURCE_DIR GAME_DIR ICON_DIR
 #   cycle       install, install again over a records table and settings, uninstall
-#   unwritable  an install folder the user may not write stops before anything is added
+#   unwritable  an install stops plainly where the user may not write, and uninstall takes
+#               away whatever it had added by then
 set -euo pipefail
 
 mode=${1:?usage: install_test.sh cycle|unwritable SOURCE_DIR GAME_DIR ICON_DIR}
@@ -128,28 +129,46 @@ cycle)
     done
     ;;
 unwritable)
-    case_name="install folder the user may not write"
     if [ "$(id -u)" -ne 0 ] || ! command -v setpriv >/dev/null; then
         echo "SKIP: needs root and setpriv to run the install as an unprivileged user"
         exit 77
     fi
-    home=$work/home
-    mkdir -p "$home" "$work/locked"
-    chown 65534:65534 "$home"
     # The program folder must be readable for that user; a build under a private folder is not.
     if ! setpriv --reuid=65534 --regid=65534 --clear-groups test -r "$game_dir/zelmora"; then
         echo "SKIP: the build folder is not readable for an unprivileged user"
         exit 77
     fi
-    status=0
-    setpriv --reuid=65534 --regid=65534 --clear-groups \
-        env -u XDG_DATA_HOME HOME="$home" PREFIX="$work/locked/zelmora" \
-        bash "$installer" install "$game_dir" "$icon_dir" >"$work/install.log" 2>&1 || status=$?
-    [ "$status" -ne 0 ] || fail "the install reported success: $(cat "$work/install.log")"
-    grep -q "cannot create $work/locked/zelmora" "$work/install.log" ||
-        fail "no plain message: $(cat "$work/install.log")"
-    [ -z "$(ls -A "$home")" ] || fail "files were added to the home: $(find "$home")"
-    [ -z "$(ls -A "$work/locked")" ] || fail "files were added: $(find "$work/locked")"
+    as_nobody() {
+        setpriv --reuid=65534 --regid=65534 --clear-groups \
+            env -u XDG_DATA_HOME HOME="$home" PREFIX="$prefix" bash "$installer" "$@"
+    }
+    # name | which folder the user may not write
+    for case_name in "install folder the user may not write" "menu folder the user may not write"; do
+        root=$work/case$((++n))
+        home=$root/home
+        mkdir -p "$home" "$root/locked" "$root/open"
+        chown 65534:65534 "$root/open"
+        if [ "$case_name" = "install folder the user may not write" ]; then
+            chown 65534:65534 "$home"
+            prefix=$root/locked/zelmora
+            refused=$prefix
+        else
+            prefix=$root/open/zelmora
+            refused=$home/.local
+        fi
+        before=$(snapshot "$root")
+        status=0
+        as_nobody install "$game_dir" "$icon_dir" >"$work/install.log" 2>&1 || status=$?
+        [ "$status" -ne 0 ] || fail "the install reported success: $(cat "$work/install.log")"
+        grep -q "cannot create $refused" "$work/install.log" ||
+            fail "no plain message: $(cat "$work/install.log")"
+        # Whatever a failed install added, uninstall takes away again.
+        as_nobody uninstall >"$work/uninstall.log" 2>&1 || fail "uninstall failed: $(cat "$work/uninstall.log")"
+        after=$(snapshot "$root")
+        [ "$before" = "$after" ] ||
+            fail "left behind: $(diff <(echo "$before") <(echo "$after") || true)"
+        echo "case done: $case_name"
+    done
     ;;
 *)
     echo "unknown mode $mode"

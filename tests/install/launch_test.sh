@@ -9,12 +9,13 @@ set -euo pipefail
 source_dir=${1:?usage: launch_test.sh SOURCE_DIR GAME_DIR ICON_DIR}
 game_dir=${2:?}
 icon_dir=${3:?}
-program=$game_dir/zelmora
+program=$game_dir/zelmora  # lib.sh starts the program of this name from $game
 shots=
 if ! command -v gio >/dev/null; then
     echo "SKIP: gio is missing (scripts/setup.sh installs libglib2.0-bin)"
     exit 77
 fi
+# shellcheck source=../e2e/lib.sh
 source "$source_dir/tests/e2e/lib.sh"
 
 export HOME=$work/home

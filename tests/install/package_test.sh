@@ -64,8 +64,9 @@ if [ "$mode" = list ]; then
 fi
 
 [ "$mode" = start ] || { echo "unknown mode $mode"; exit 2; }
-program=$game_dir/zelmora
+program=$game_dir/zelmora  # lib.sh starts the program of this name from $game
 shots=
+# shellcheck source=../e2e/lib.sh
 source "$source_dir/tests/e2e/lib.sh"
 
 archive=$(pack "$work/out")

@@ -32,7 +32,7 @@ for args in "${cases[@]}"; do
 done
 
 # Asking for the version writes no records or settings anywhere.
-left=$(ls -A "$work/game" "$work/elsewhere" | grep -E '^Zelmora(Fathers|Velk)' || true)
+left=$(find "$work/game" "$work/elsewhere" -name 'Zelmora*')
 if [ -n "$left" ]; then
     echo "FAIL: files written: $left"
     failures=$((failures + 1))
