@@ -3,7 +3,7 @@ JOBS   ?= $(shell nproc)
 WERROR ?= OFF
 CMAKE_FLAGS = -G Ninja -DZELMORA_WERROR=$(WERROR)
 
-.PHONY: run test setup build test-sanitize fuzz bench e2e clean
+.PHONY: run test setup build test-sanitize fuzz bench e2e clean install uninstall package
 
 setup:
 	@bash scripts/setup.sh
@@ -35,6 +35,19 @@ fuzz: setup
 	@CXX=clang++ cmake -S . -B build-fuzz $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELMORA_FUZZ=ON -DZELMORA_BENCH=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
 	@bash scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS)
+
+# The program folder with a menu entry and icons, for the user who runs it (PREFIX=... elsewhere);
+# uninstall keeps the records table and the settings.
+PREFIX ?=
+install: build
+	@PREFIX='$(PREFIX)' bash scripts/install.sh install build/game build/icons/hicolor
+
+uninstall:
+	@PREFIX='$(PREFIX)' bash scripts/install.sh uninstall
+
+# One archive for players: build/zelmora-xii-velk-VERSION-linux-x86_64.tar.gz.
+package: build
+	@cmake --build build --target zelmora_package
 
 bench: build
 	@bash scripts/bench.sh build

@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool openbox wmctrl imagemagick x11-utils
   fonts-wine fonts-liberation2
+  desktop-file-utils libglib2.0-bin
 )
 
 missing=()

@@ -1,10 +1,28 @@
 #include <QApplication>
+#include <cstdio>
+#include <cstring>
 
 #include "ui/GameStyle.h"
 #include "ui/MainWindow.h"
 #include "ui/Twips.h"
 
+namespace {
+
+// "--version" prints the version and ends before any window or display is touched.
+bool printedVersion(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("Zelmora XII VELK %s\n", ZELMORA_VERSION);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (printedVersion(argc, argv)) return 0;
     QApplication app(argc, argv);
     QApplication::setStyle(new zelmora::GameStyle);
     zelmora::loadDesignFonts();

@@ -12,7 +12,9 @@ namespace {
 // The picture on an 8 x 8 grid of cells inside a one-cell border.
 constexpr int kGrid = 8;
 
-QPixmap drawIcon(int size) {
+}  // namespace
+
+QPixmap appIconPixmap(int size) {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -37,11 +39,9 @@ QPixmap drawIcon(int size) {
     return pixmap;
 }
 
-}  // namespace
-
 QIcon appIcon() {
     QIcon icon;
-    for (int size : {16, 32, 48, 64}) icon.addPixmap(drawIcon(size));
+    for (int size : {16, 32, 48, 64}) icon.addPixmap(appIconPixmap(size));
     return icon;
 }
 
