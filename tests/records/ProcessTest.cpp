@@ -115,6 +115,7 @@ struct UnreadableCase {
     const char* what;
     bool readableAtStart;
     std::string expectedOutput;
+    friend void PrintTo(const UnreadableCase& c, std::ostream* out) { *out << c.what; }
 };
 
 class UnreadableRecords : public ::testing::TestWithParam<UnreadableCase> {};

@@ -1,4 +1,8 @@
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -181,6 +185,36 @@ TEST_F(SettingsFileTest, AFolderThatCannotBeWrittenNeitherStopsNorReportsSuccess
     ASSERT_TRUE(QDir(dir.path()).mkdir("ZelmoraVelk.ini"));
     EXPECT_EQ(settings.Load_Settings(), SettingsFile::LoadStatus::Failed);
     EXPECT_TRUE(QFileInfo(QString::fromStdString(path())).isDir());
+}
+
+TEST_F(SettingsFileTest, AFileWithoutReadPermissionIsNeitherAppliedNorReplaced) {
+    const std::string original = " 100 \r\n 200 \r\nFalse\r\nFalse\r\nFalse\r\n 1 \r\n";
+    writeFile(original);
+    ASSERT_EQ(::chmod(path().c_str(), S_IWUSR), 0);
+    // Permissions do not bind an administrator: the reading copy runs as an ordinary user.
+    constexpr uid_t kNobody = 65534;
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(dir.path().toLocal8Bit().constData(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(path().c_str(), kNobody, kNobody), 0);
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (root && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            _exit(77);
+        FakeWindows fresh;
+        SettingsFile reader(dir.path(), fresh);
+        const bool failed = reader.Load_Settings() == SettingsFile::LoadStatus::Failed;
+        _exit(failed && fresh.main.left == 2535 && fresh.music == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot become an unprivileged user here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the file was applied or the load did not fail";
+    ASSERT_EQ(::chmod(path().c_str(), S_IRUSR | S_IWUSR), 0);
+    EXPECT_EQ(fileBytes(), original);
 }
 
 struct DamagedCase {
