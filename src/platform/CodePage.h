@@ -10,6 +10,9 @@ namespace zelmora {
 // Windows-1251, the code page of the records and settings files. Names keep their bytes;
 // they are decoded only to be shown.
 QString fromCp1251(std::string_view bytes);
+// A name from a file as shown: bytes that are well-formed UTF-8 with a character beyond ASCII
+// (a file edited in a UTF-8 editor) as UTF-8, every other as Windows-1251.
+QString nameText(std::string_view bytes);
 // Nothing when the text holds a character the code page cannot hold.
 std::optional<std::string> toCp1251(const QString& text);
 bool fitsCp1251(const QString& text);

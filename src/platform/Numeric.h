@@ -23,7 +23,7 @@ inline int32_t tenthsToPoints(int32_t tenths) {
     return roundToInt32(tenths / 10.0);
 }
 
-// Shortest decimal text, "-" before a negative value, no leading blank.
+// Shortest decimal text, "-" before a negative value, no leading blank, never an exponent.
 inline std::string numberText(std::integral auto value) {
     return std::to_string(static_cast<int64_t>(value));
 }
@@ -31,7 +31,16 @@ std::string numberText(double value);
 
 // Blanks are skipped anywhere, the leading decimal number is taken (point as separator, optional
 // exponent), the rest is ignored, and a text with no number gives 0. Never fails.
+// A number too small for a double reads as 0, one too large as the largest double.
 double lenientNumber(std::string_view text);
+
+// The lenient number of a text with the exact plain decimal digits of what the text held (no
+// exponent, no leading or trailing zeros), where a double would round a long number.
+struct LenientDecimal {
+    double value = 0.0;
+    std::string digits = "0";
+};
+LenientDecimal lenientDecimal(std::string_view text);
 
 // The whole text, blanks around it allowed, must be a number; otherwise nothing.
 std::optional<double> strictNumber(std::string_view text);

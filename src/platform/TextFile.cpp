@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <string_view>
 
 namespace zelmora {
 
@@ -32,7 +33,9 @@ TextFileRead readTextLines(const std::string& path) {
         return read;
     }
     read.status = TextFileRead::Status::Ok;
-    read.lines = splitLines(*bytes);
+    const std::string_view mark = "\xEF\xBB\xBF";
+    read.byteOrderMark = std::string_view(*bytes).substr(0, mark.size()) == mark;
+    read.lines = splitLines(read.byteOrderMark ? bytes->substr(mark.size()) : *bytes);
     return read;
 }
 

@@ -7,11 +7,14 @@
 namespace zelmora {
 
 // An 8-bit text file read whole: each line's exact bytes, without its CR LF (a bare LF or a bare
-// CR, as older systems wrote, also ends a line). The records and settings files are written in Windows-1251 with CR LF.
+// CR, as older systems wrote, also ends a line). The records and settings files are written in
+// Windows-1251 with CR LF. A UTF-8 byte-order mark at the start of the file is no part of the
+// first line.
 struct TextFileRead {
     enum class Status { Ok, Missing, Unreadable };
     Status status = Status::Missing;
     std::vector<std::string> lines;
+    bool byteOrderMark = false;  // the file began with one
 };
 
 TextFileRead readTextLines(const std::string& path);

@@ -26,11 +26,13 @@ constexpr int kLockRetryMs = 10;
 const std::string kFreshName = "Tavik";
 const std::string kFreshScore = "0";
 
+// The mark a UTF-8 editor may put at the start of the file; it belongs to no line.
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
+
 // " 1234 ": a space in front (a minus sign takes its place) and one after.
-std::string scoreLine(double score) {
-    std::string text = numberText(score);
-    if (text.front() != '-') text.insert(text.begin(), ' ');
-    return text + ' ';
+std::string scoreLine(std::string digits) {
+    if (digits.front() != '-') digits.insert(digits.begin(), ' ');
+    return digits + ' ';
 }
 
 // Control characters would break the line structure of the file.
@@ -83,10 +85,13 @@ RecordsTable::Parsed RecordsTable::readFile() const {
     Parsed parsed;
     TextFileRead read = readTextLines(filePath().toStdString());
     parsed.status = read.status;
+    parsed.byteOrderMark = read.byteOrderMark;
     // Two lines to an entry; a name line without its score line is dropped.
     for (size_t i = 0; i + 1 < read.lines.size(); i += 2) {
         parsed.names.push_back(std::move(read.lines[i]));
-        parsed.scores.push_back(lenientNumber(read.lines[i + 1]));
+        LenientDecimal score = lenientDecimal(read.lines[i + 1]);
+        parsed.scores.push_back(score.value);
+        parsed.scoreDigits.push_back(std::move(score.digits));
     }
     return parsed;
 }
@@ -125,9 +130,13 @@ void RecordsTable::adopt(Parsed&& parsed) {
     if (parsed.status == Status::Ok) {
         colNames_ = std::move(parsed.names);
         colScores_ = std::move(parsed.scores);
+        scoreDigits_ = std::move(parsed.scoreDigits);
+        byteOrderMark_ = parsed.byteOrderMark;
     } else if (parsed.status == Status::Missing) {
         colNames_ = {kFreshName};
         colScores_ = {0.0};
+        scoreDigits_ = {kFreshScore};
+        byteOrderMark_ = false;
     }
 }
 
@@ -136,8 +145,10 @@ std::vector<std::string> RecordsTable::fileLines() const {
     lines.reserve(colNames_.size() * 2);
     for (size_t i = 0; i < colNames_.size(); ++i) {
         lines.push_back(colNames_[i]);
-        lines.push_back(scoreLine(colScores_[i]));
+        lines.push_back(scoreLine(scoreDigits_[i]));
     }
+    // A table that came with a byte-order mark keeps it at the start of the file.
+    if (byteOrderMark_ && !lines.empty()) lines.front().insert(0, kByteOrderMark);
     return lines;
 }
 
@@ -152,15 +163,20 @@ bool RecordsTable::Save_Best_Table() {
 void RecordsTable::Clear_Best_Table() {
     colNames_.clear();
     colScores_.clear();
+    scoreDigits_.clear();
 }
 
 QString RecordsTable::tableLine(int index, const std::string& name, double score) {
+    return tableLine(index, name, numberText(score));
+}
+
+QString RecordsTable::tableLine(int index, const std::string& name, const std::string& digits) {
     QString line = QString::number(index) + QLatin1Char('.');
     if (index < 10) line += QLatin1Char(' ');
-    const QString shown = fromCp1251(name);
+    const QString shown = nameText(name);
     line += shown;
     if (shown.size() < 15) line += QString(15 - shown.size(), QLatin1Char(' '));
-    line += QString::fromStdString(numberText(score));
+    line += QString::fromStdString(digits);
     return line;
 }
 
@@ -168,7 +184,7 @@ std::vector<QString> RecordsTable::Fill_Best_Table() const {
     std::vector<QString> lines;
     lines.reserve(colNames_.size());
     for (size_t i = 0; i < colNames_.size(); ++i)
-        lines.push_back(tableLine(static_cast<int>(i) + 1, colNames_[i], colScores_[i]));
+        lines.push_back(tableLine(static_cast<int>(i) + 1, colNames_[i], scoreDigits_[i]));
     return lines;
 }
 
@@ -191,10 +207,12 @@ std::optional<std::string> RecordsTable::askPlayerName(const NameAsker& askName)
 int RecordsTable::insert(int index, std::string name, double score) {
     colNames_.insert(colNames_.begin() + index, std::move(name));
     colScores_.insert(colScores_.begin() + index, score);
+    scoreDigits_.insert(scoreDigits_.begin() + index, numberText(score));
     if (colScores_.size() <= static_cast<size_t>(kMaxEntries)) return index;
     // Entry 100 drops out. Only a longer table edited by hand can hold the new entry there.
     colNames_.erase(colNames_.begin() + kMaxEntries);
     colScores_.erase(colScores_.begin() + kMaxEntries);
+    scoreDigits_.erase(scoreDigits_.begin() + kMaxEntries);
     if (index < kMaxEntries) return index;
     return index == kMaxEntries ? -1 : index - 1;
 }
@@ -207,10 +225,12 @@ bool RecordsTable::Add_Record(int32_t lngResult, const NameAsker& askName) {
     }
     auto names = colNames_;
     auto scores = colScores_;
+    auto digits = scoreDigits_;
     if (Load_Best_Table() == LoadStatus::Unreadable) {
         // Keep what was read at the game's start rather than an empty table.
         colNames_ = std::move(names);
         colScores_ = std::move(scores);
+        scoreDigits_ = std::move(digits);
     }
     const auto index = insertionIndex(colScores_, lngResult);
     if (!index) return false;

@@ -15,9 +15,12 @@ namespace zelmora {
 // The records table "The Best Of The Zelmora": names and scores, best first, in memory and in
 // the file "ZelmoraFathers.txt" that every copy started from one folder shares.
 //
-// Names are held as the exact bytes of the file (Windows-1251) and decoded only for display, so
-// a name the player did not type is written back byte for byte. Scores are doubles: a file may
-// hold any number, a finished game adds a whole one.
+// Names are held as the exact bytes of the file and decoded only for display (as UTF-8 where
+// the bytes are well-formed UTF-8 beyond ASCII, else as Windows-1251), so a name the player did
+// not type is written back byte for byte. Scores are doubles for every comparison: a file may
+// hold any number, a finished game adds a whole one. Beside each score the table keeps the
+// exact plain decimal digits of what the file held, which it shows and writes back, so that a
+// number longer than a double's 17 digits survives a rewrite unchanged.
 class RecordsTable {
   public:
     static constexpr int kMaxEntries = 99;
@@ -46,6 +49,8 @@ class RecordsTable {
 
     const std::vector<std::string>& colNames() const { return colNames_; }
     const std::vector<double>& colScores() const { return colScores_; }
+    // Entry i's score as shown and written: plain decimal digits, never an exponent.
+    const std::vector<std::string>& scoreDigits() const { return scoreDigits_; }
     int size() const { return static_cast<int>(colScores_.size()); }
     // Set by every name question: true when the dialog was closed other than by OK.
     bool bCancelRecord() const { return bCancelRecord_; }
@@ -76,6 +81,7 @@ class RecordsTable {
 
     // The line of the records list for entry `index` (1-based) with the given name bytes.
     static QString tableLine(int index, const std::string& name, double score);
+    static QString tableLine(int index, const std::string& name, const std::string& digits);
     // The index before which a result enters (0-based), or nothing when it stays out. A result
     // equal to an entry goes below it; one that beats nobody is appended while there is room.
     static std::optional<int> insertionIndex(const std::vector<double>& scores, double result);
@@ -85,6 +91,8 @@ class RecordsTable {
         TextFileRead::Status status = TextFileRead::Status::Missing;
         std::vector<std::string> names;
         std::vector<double> scores;
+        std::vector<std::string> scoreDigits;
+        bool byteOrderMark = false;
     };
 
     Parsed readFile() const;
@@ -100,6 +108,8 @@ class RecordsTable {
     const Clock& clock_;
     std::vector<std::string> colNames_;
     std::vector<double> colScores_;
+    std::vector<std::string> scoreDigits_;  // beside colScores_, entry for entry
+    bool byteOrderMark_ = false;            // the file read last began with a UTF-8 mark
     bool bCancelRecord_ = false;
 };
 

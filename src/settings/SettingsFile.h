@@ -14,8 +14,10 @@ class SettingsFile {
 
     enum class LoadStatus {
         Loaded,     // read and applied
-        Recovered,  // missing or malformed: the current settings were written and read back
-        Failed,     // not even the settings just written could be read; the program goes on
+        Recovered,  // missing or damaged: every value that could be read was applied, then the
+                    // current settings were written and read back
+        Failed,     // the file cannot be read (it is left alone), or not even the settings just
+                    // written could be read; the program goes on
     };
 
     // `folder` is the program's folder.
@@ -29,8 +31,10 @@ class SettingsFile {
     LoadStatus Load_Settings();
 
   private:
-    // One pass over the file; false at the first missing, malformed or refused line.
-    bool readAndApply();
+    enum class ReadResult { Whole, Damaged, Missing, Unreadable };
+    // One pass over the file, applying every value it can read. Damaged when a line was missing,
+    // malformed or refused.
+    ReadResult readAndApply(SettingsView& view) const;
 
     QString folder_;
     SettingsView& view_;

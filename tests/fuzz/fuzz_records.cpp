@@ -1,5 +1,6 @@
 // The records file as libFuzzer makes it: read, listed, measured against, merged into and
-// written back. A name and a score read must survive their own rewrite.
+// written back. Every entry of the file must be read with its own name bytes and the score the
+// lenient reader gives for its line, and a name and a score read must survive their own rewrite.
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstddef>
@@ -7,6 +8,8 @@
 #include <cstdlib>
 
 #include "platform/Clock.h"
+#include "platform/Numeric.h"
+#include "platform/TextFile.h"
 #include "records/RecordsTable.h"
 #include "records/Standing.h"
 
@@ -45,6 +48,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     table.Load_Best_Table();
     const auto lines = table.Fill_Best_Table();
 
+    // The file's entries, two lines each after a byte-order mark; an incomplete last one is lost.
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
+    const auto fileLines = zelmora::splitLines(bytes);
+    if (static_cast<size_t>(table.size()) != fileLines.size() / 2) std::abort();
+    for (size_t i = 0; i < static_cast<size_t>(table.size()); ++i) {
+        if (table.colNames()[i] != fileLines[2 * i]) std::abort();
+        const double score = zelmora::lenientNumber(fileLines[2 * i + 1]);
+        if (table.colScores()[i] != score) std::abort();
+        // What is shown and written is plain digits that read back as the same score.
+        const std::string& digits = table.scoreDigits()[i];
+        if (digits.find_first_not_of("-.0123456789") != std::string::npos) std::abort();
+        if (zelmora::lenientNumber(digits) != score) std::abort();
+    }
+
     QuietView view;
     zelmora::Standing standing(view);
     standing.startGame(static_cast<int>(lines.size()));
@@ -62,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zelmora::RecordsTable reread(dir.path(), clock);
     reread.Load_Best_Table();
     if (outcome.saved &&
-        (reread.colNames() != table.colNames() || reread.colScores() != table.colScores()))
+        (reread.colNames() != table.colNames() || reread.colScores() != table.colScores() ||
+         reread.scoreDigits() != table.scoreDigits()))
         std::abort();
     return 0;
 }

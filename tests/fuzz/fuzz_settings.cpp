@@ -1,4 +1,6 @@
-// The settings file as libFuzzer makes it: read and applied, recovered when it is malformed.
+// The settings file as libFuzzer makes it: read and applied, recovered when it is malformed. The
+// main window's edges, always the first two lines, must be taken as the lenient reader gives
+// them whatever else the file holds.
 #include <QFile>
 #include <QTemporaryDir>
 #include <array>
@@ -6,7 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <string>
 
+#include "platform/Numeric.h"
+#include "platform/TextFile.h"
 #include "settings/SettingsFile.h"
 
 namespace {
@@ -65,5 +71,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zelmora::SettingsFile settings(dir.path(), windows);
     // Whatever the file held, the settings written by a recovery read back.
     if (settings.Load_Settings() == zelmora::SettingsFile::LoadStatus::Failed) std::abort();
+
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
+    const auto lines = zelmora::splitLines(bytes);
+    const float edges[] = {windows.mainWindowPlace().left, windows.mainWindowPlace().top};
+    for (size_t i = 0; i < 2 && i < lines.size(); ++i) {
+        const double value = zelmora::lenientNumber(lines[i]);
+        if (std::fabs(value) <= std::numeric_limits<float>::max() &&
+            edges[i] != static_cast<float>(value))
+            std::abort();
+    }
     return 0;
 }

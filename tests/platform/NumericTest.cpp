@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "platform/Numeric.h"
 
@@ -47,6 +49,74 @@ TEST(NumberText, IsShortestDecimalWithoutLeadingBlank) {
     EXPECT_EQ(numberText(-0.0), "0");
     EXPECT_EQ(numberText(12.5), "12.5");
     EXPECT_EQ(numberText(0.1), "0.1");
+}
+
+TEST(NumberText, NeverWritesAnExponentAndReadsBackAsTheSameValue) {
+    const double cases[] = {1e15,          1e300, 12345678901234567890.0,
+                            -4294967296.0, 1e-5,  std::numeric_limits<double>::max(),
+                            2.5e-300};
+    for (const double value : cases) {
+        const std::string text = numberText(value);
+        EXPECT_EQ(text.find_first_of("eE"), std::string::npos) << text;
+        double back = 0.0;
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), back);
+        EXPECT_EQ(result.ptr, text.data() + text.size()) << text;
+        EXPECT_EQ(back, value) << text;
+    }
+    EXPECT_EQ(numberText(1e15), "1000000000000000");
+    EXPECT_EQ(numberText(1e-5), "0.00001");
+}
+
+TEST(LenientNumber, TooSmallForADoubleReadsAsZeroAndTooLargeAsTheLargestDouble) {
+    const std::string zeros(330, '0');
+    const double largest = std::numeric_limits<double>::max();
+    const struct {
+        std::string text;
+        double value;
+    } cases[] = {
+        {"0." + std::string(324, '0') + "1", 0.0},
+        {" 0." + zeros + "1 ", 0.0},
+        {"-0." + zeros + "1", 0.0},
+        {"." + zeros + "5e2", 0.0},
+        {"0." + zeros + "1e400", 1e69},  // back in range once the exponent is applied
+        {"1" + zeros, largest},
+        {"-1" + zeros, -largest},
+        {"1e400", largest},
+        {zeros + "12", 12.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(lenientNumber(c.text), c.value) << c.text;
+        EXPECT_DOUBLE_EQ(lenientDecimal(c.text).value, c.value) << c.text;
+    }
+    EXPECT_EQ(strictNumber("0." + zeros + "1"), 0.0);
+}
+
+TEST(LenientDecimal, KeepsTheExactDigitsOfWhatTheTextHeldWithoutAnExponent) {
+    const struct {
+        std::string text;
+        std::string digits;
+    } cases[] = {
+        {" 12345678901234567890 ", "12345678901234567890"},
+        {"9007199254740993", "9007199254740993"},  // one past what a double holds exactly
+        {"-4294967296 ", "-4294967296"},
+        {" 12 3 4 ", "1234"},
+        {"1e300", "1" + std::string(300, '0')},
+        {"1.5E+2x", "150"},
+        {"0012.500", "12.5"},
+        {"123.456e1", "1234.56"},
+        {"2.5e-1", "0.25"},
+        {"-0.5", "-0.5"},
+        {"1e-5", "0.00001"},
+        {"-0", "0"},
+        {"none", "0"},
+        {"", "0"},
+        {"0." + std::string(330, '0') + "1", "0"},
+        {"1e400", numberText(std::numeric_limits<double>::max())},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(lenientDecimal(c.text).digits, c.digits) << c.text;
+        EXPECT_DOUBLE_EQ(lenientDecimal(c.text).value, lenientNumber(c.text)) << c.text;
+    }
 }
 
 TEST(LenientNumber, SkipsBlanksAnywhereAndTakesTheLeadingNumber) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -108,6 +109,67 @@ TEST(RecordsBetweenCopies, AWriterKilledDuringItsSavesLeavesTheOldFileOrTheNewNe
     EXPECT_GE(lastTop, 30);
     std::printf("30 writers killed, last file holds result %d\n", lastTop);
 }
+
+// A copy run as an ordinary user, to whom file permissions apply (as root they would not).
+struct UnreadableCase {
+    const char* what;
+    bool readableAtStart;
+    std::string expectedOutput;
+    friend void PrintTo(const UnreadableCase& c, std::ostream* out) { *out << c.what; }
+};
+
+class UnreadableRecords : public ::testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(UnreadableRecords, AFileThatCannotBeReadIsNeverReplaced) {
+    const UnreadableCase& c = GetParam();
+    constexpr uid_t kNobody = 65534;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string original = "Ann\r\n 300 \r\nBob\r\n 100 \r\n";
+    const std::string path = recordsPath(dir);
+    {
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(original.data(), static_cast<qint64>(original.size()));
+    }
+    const auto mode = c.readableAtStart ? QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                        : QFileDevice::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(path), mode));
+
+    QProcess copy;
+    const QStringList args = {"finish", dir.path(), "200", c.readableAtStart ? "revoke" : "keep"};
+    if (geteuid() == 0) {
+        if (::chown(dir.path().toLocal8Bit().constData(), kNobody, kNobody) != 0 ||
+            ::chown(path.c_str(), kNobody, kNobody) != 0)
+            GTEST_SKIP() << "cannot hand the folder to an unprivileged user";
+        copy.start("setpriv",
+                   QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", kWriter} + args);
+    } else {
+        copy.start(kWriter, args);
+    }
+    if (!copy.waitForStarted(10000)) GTEST_SKIP() << "setpriv cannot be started here";
+    ASSERT_TRUE(copy.waitForFinished(60000));
+    const std::string output = copy.readAllStandardOutput().toStdString();
+    const std::string errors = copy.readAllStandardError().toStdString();
+    if (copy.exitCode() != 0 && errors.rfind("setpriv", 0) == 0)
+        GTEST_SKIP() << "cannot run as an unprivileged user: " << errors;
+
+    EXPECT_EQ(output, c.expectedOutput);
+    EXPECT_EQ(copy.exitCode(), 0) << errors;
+    ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(path),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(readWholeFile(path).value_or("<gone>"), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RecordsBetweenCopies, UnreadableRecords,
+    ::testing::Values(
+        // Load status 3: unreadable; the result lives in memory for this session.
+        UnreadableCase{"UnreadableFromTheStart", false, "loaded 3 saved 0\nMe 200\n"},
+        // Load status 0: read; by the game's end the table read at the start is kept.
+        UnreadableCase{"UnreadableByTheGamesEnd", true,
+                       "loaded 0 saved 0\nAnn 300\nMe 200\nBob 100\n"}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace zelmora

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLockFile>
 #include <cctype>
+#include <functional>
+#include <thread>
 
 #include "RecordsFixture.h"
 #include "platform/CodePage.h"
@@ -228,6 +231,163 @@ TEST_F(RecordsFile, AFileDeletedDuringTheGameRestartsFromTheFreshTableWithTheRes
     QFile::remove(QString::fromStdString(path()));
     EXPECT_EQ(table.Finish_Record(50, dialog.asker()).place, 1);
     EXPECT_EQ(fileBytes(), "UnNamed\r\n 50 \r\nTavik\r\n 0 \r\n");
+}
+
+TEST_F(RecordsFile, ScoresAreShownAndWrittenAsTheFileHeldThemInPlainDigits) {
+    const std::string zeros(330, '0');
+    const struct {
+        std::string line;
+        std::string digits;
+        double value;
+    } cases[] = {
+        {" 12345678901234567890 ", "12345678901234567890", 12345678901234567890.0},
+        {" 4294967296 ", "4294967296", 4294967296.0},
+        {"-9007199254740993", "-9007199254740993", -9007199254740992.0},
+        {"1e15", "1000000000000000", 1e15},
+        {" 1e300 ", "1" + std::string(300, '0'), 1e300},
+        {" 12.50 ", "12.5", 12.5},
+        {"0." + zeros + "1", "0", 0.0},  // too small to hold: no top score
+    };
+    for (const auto& c : cases) {
+        writeFile("Big\r\n" + c.line + "\r\nTavik\r\n 0 \r\n");
+        table.Load_Best_Table();
+        ASSERT_EQ(table.size(), 2) << c.line;
+        EXPECT_DOUBLE_EQ(table.colScores().front(), c.value) << c.line;
+        const QString shown = table.Fill_Best_Table().front();
+        EXPECT_EQ(shown, "1. Big" + QString(12, u' ') + QString::fromStdString(c.digits)) << c.line;
+
+        // The game's end re-reads and rewrites the table; the name dialog is closed unanswered.
+        dialog.answer.reset();
+        const auto outcome = table.Finish_Record(-1, dialog.asker());
+        ASSERT_TRUE(outcome.saved) << c.line;
+        // A minus sign takes the place of the space in front.
+        const std::string scoreLine = (c.digits.front() == '-' ? "" : " ") + c.digits + " ";
+        EXPECT_EQ(fileBytes(), "Big\r\n" + scoreLine + "\r\nTavik\r\n 0 \r\n") << c.line;
+    }
+}
+
+TEST_F(RecordsFile, ATinyScoreThatReadsAsZeroIsBeatenByAnyPositiveResult) {
+    writeFile("Dust\r\n0." + std::string(400, '0') + "1\r\n");
+    table.Load_Best_Table();
+    EXPECT_EQ(table.Finish_Record(5, dialog.asker()).place, 1);
+    EXPECT_EQ(fileBytes(), "UnNamed\r\n 5 \r\nDust\r\n 0 \r\n");
+}
+
+TEST_F(RecordsFile, NamesThatAreWellFormedUtf8ShowAsUtf8AndAllOthersAsWindows1251) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        QString shown;
+    } cases[] = {
+        {"UTF-8 Cyrillic", "\xD0\x92\xD0\xB0\xD1\x81\xD1\x8F", QString::fromUtf8("Вася")},
+        {"UTF-8 Latin", "Zo\xC3\xAB", QString::fromUtf8("Zoë")},
+        {"Windows-1251 Cyrillic", "\xC2\xE0\xF1\xFF", QString::fromUtf8("Вася")},
+        {"Windows-1251 with yo", "\xD1\xE5\xEC\xB8\xED", QString::fromUtf8("Семён")},
+        {"plain ASCII", "Tavik", QStringLiteral("Tavik")},
+        {"an overlong form", "\xC0\xAF", fromCp1251("\xC0\xAF")},
+        {"a surrogate", "\xED\xA0\x80", fromCp1251("\xED\xA0\x80")},
+        {"a sequence cut off", "\xD0\x92\xD0", fromCp1251("\xD0\x92\xD0")},
+        {"beyond the last code point", "\xF4\x90\x80\x80", fromCp1251("\xF4\x90\x80\x80")},
+    };
+    for (const auto& c : cases) {
+        writeFile(c.bytes + "\r\n 7 \r\n");
+        table.Load_Best_Table();
+        ASSERT_EQ(table.size(), 1) << c.what;
+        EXPECT_EQ(table.colNames().front(), c.bytes) << c.what;
+        EXPECT_EQ(table.Fill_Best_Table().front(),
+                  QStringLiteral("1. ") + c.shown + QString(15 - c.shown.size(), u' ') + "7")
+            << c.what;
+        ASSERT_TRUE(table.Save_Best_Table()) << c.what;
+        EXPECT_EQ(fileBytes(), c.bytes + "\r\n 7 \r\n") << c.what;
+    }
+}
+
+TEST_F(RecordsFile, AByteOrderMarkIsNoPartOfTheFirstNameAndStaysAtTheStartOfTheFile) {
+    const std::string mark = "\xEF\xBB\xBF";
+    writeFile(mark + "Ann\r\n 300 \r\n");
+    table.Load_Best_Table();
+    EXPECT_EQ(table.colNames(), std::vector<std::string>{"Ann"});
+    EXPECT_EQ(table.Fill_Best_Table().front(), "1. Ann" + QString(12, u' ') + "300");
+
+    // A result that goes first takes the first line; the mark stays before it.
+    dialog.answer = QStringLiteral("Bob");
+    EXPECT_EQ(table.Finish_Record(500, dialog.asker()).place, 1);
+    EXPECT_EQ(fileBytes(), mark + "Bob\r\n 500 \r\nAnn\r\n 300 \r\n");
+
+    // A table without a mark gets none.
+    writeFile("Ann\r\n 300 \r\n");
+    EXPECT_EQ(table.Finish_Record(100, dialog.asker()).place, 2);
+    EXPECT_EQ(fileBytes(), "Ann\r\n 300 \r\nBob\r\n 100 \r\n");
+}
+
+struct FreshReadCase {
+    const char* what;
+    std::vector<double> atStart;  // the table this copy read at its game's start
+    std::vector<double> atEnd;    // what other copies left in the file by its end
+    bool asked;
+};
+
+class NameQuestion : public RecordsFixture, public ::testing::WithParamInterface<FreshReadCase> {};
+
+TEST_P(NameQuestion, IsDecidedFromTheFileAsItIsAtTheGamesEnd) {
+    const FreshReadCase& c = GetParam();
+    writeTable(c.atStart);
+    table.Load_Best_Table();
+    writeTable(c.atEnd);
+    const auto outcome = table.Finish_Record(500, dialog.asker());
+    EXPECT_EQ(dialog.shown, c.asked ? 1 : 0);
+    EXPECT_EQ(outcome.entered, c.asked);
+    EXPECT_EQ(table.size(), std::min<int>(99, static_cast<int>(c.atEnd.size()) + c.asked));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RecordsTable, NameQuestion,
+    ::testing::Values(
+        FreshReadCase{"the table filled up meanwhile", {100}, descending(99, 2000), false},
+        FreshReadCase{"the table was cleared meanwhile", descending(99, 2000), {100}, true}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
+
+TEST_F(RecordsFile, TheFreshFileIsWrittenUnderTheLockAndNotOverATableWrittenMeanwhile) {
+    // Another copy holds the lock while it writes its table; this copy starts meanwhile.
+    QLockFile other(table.lockPath());
+    ASSERT_TRUE(other.tryLock(0));
+    std::thread otherCopy([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(writeTextLines(path(), {"Other", " 900 "}));
+        other.unlock();
+    });
+    const auto status = table.Load_Best_Table();
+    otherCopy.join();
+    EXPECT_EQ(status, RecordsTable::LoadStatus::Loaded);
+    EXPECT_EQ(table.colNames(), std::vector<std::string>{"Other"});
+    EXPECT_EQ(fileBytes(), "Other\r\n 900 \r\n");
+}
+
+TEST_F(RecordsFile, AFileThatBecomesUnreadableByTheGamesEndKeepsTheTableReadAtTheStart) {
+    // Both ways to the end of a game: in one go, and by the plain routine order.
+    const std::function<bool(RecordsTable&, ScriptedDialog&)> ends[] = {
+        [](RecordsTable& t, ScriptedDialog& d) { return t.Finish_Record(200, d.asker()).entered; },
+        [](RecordsTable& t, ScriptedDialog& d) { return t.Add_Record(200, d.asker()); },
+    };
+    for (const auto& end : ends) {
+        QDir(dir.path()).rmdir("ZelmoraFathers.txt");
+        writeFile("e1\r\n 12345678901234567890 \r\ne2\r\n 100 \r\n");
+        table.Load_Best_Table();
+        // A folder in the file's place cannot be read, even by an administrator.
+        ASSERT_TRUE(QFile::remove(QString::fromStdString(path())));
+        ASSERT_TRUE(QDir(dir.path()).mkdir("ZelmoraFathers.txt"));
+        EXPECT_TRUE(end(table, dialog));
+        EXPECT_FALSE(table.Save_Best_Table());
+        EXPECT_EQ(table.colNames(), (std::vector<std::string>{"e1", "UnNamed", "e2"}));
+        EXPECT_EQ(table.colScores(), (std::vector<double>{12345678901234567890.0, 200, 100}));
+        EXPECT_EQ(table.Fill_Best_Table().front(),
+                  "1. e1" + QString(13, u' ') + "12345678901234567890");
+    }
 }
 
 TEST_F(RecordsFile, AnUnreadableTableIsNeverReplaced) {

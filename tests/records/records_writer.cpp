@@ -3,7 +3,13 @@
 //                                             each after a name dialog of random length
 //   records_writer climb <folder>             adds ever better results until it is killed,
 //                                             printing each result once its file is written
+//   records_writer finish <folder> <result> <keep|revoke>
+//                                             one game: reads the table, (revoke: takes away
+//                                             the read permission of the file), enters the
+//                                             result, and prints the load status, whether the
+//                                             file was saved and the table as it then stands
 #include <QCoreApplication>
+#include <QFile>
 #include <QThread>
 #include <cstdio>
 #include <random>
@@ -47,6 +53,20 @@ int climb(const QString& folder) {
     }
 }
 
+int finish(const QString& folder, int result, bool revoke) {
+    zelmora::SystemClock clock;
+    zelmora::RecordsTable table(folder, clock);
+    const auto status = table.Load_Best_Table();
+    if (revoke && !QFile::setPermissions(table.filePath(), QFileDevice::WriteOwner)) return 3;
+    const auto outcome =
+        table.Finish_Record(result, [] { return std::optional<QString>(QStringLiteral("Me")); });
+    std::printf("loaded %d saved %d\n", static_cast<int>(status), outcome.saved ? 1 : 0);
+    for (int i = 0; i < table.size(); ++i)
+        std::printf("%s %s\n", table.colNames()[static_cast<size_t>(i)].c_str(),
+                    table.scoreDigits()[static_cast<size_t>(i)].c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,6 +74,8 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     if (args.size() == 5 && args[1] == "add") return add(args[2], args[3].toInt(), args[4].toInt());
     if (args.size() == 3 && args[1] == "climb") return climb(args[2]);
+    if (args.size() == 5 && args[1] == "finish")
+        return finish(args[2], args[3].toInt(), args[4] == "revoke");
     std::fprintf(stderr, "usage: records_writer add <folder> <id> <count> | climb <folder>\n");
     return 2;
 }

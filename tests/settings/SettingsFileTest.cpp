@@ -1,7 +1,12 @@
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <array>
 
@@ -175,9 +180,122 @@ TEST_F(SettingsFileTest, AFolderThatCannotBeWrittenNeitherStopsNorReportsSuccess
     EXPECT_EQ(nowhere.Load_Settings(), SettingsFile::LoadStatus::Failed);
     EXPECT_EQ(windows.main.left, 2535);
 
-    // A file that cannot be read where the folder can be written is replaced.
+    // A file that cannot be read (here a folder in its place) is not replaced: nothing is
+    // written, the load fails and the game goes on.
     ASSERT_TRUE(QDir(dir.path()).mkdir("ZelmoraVelk.ini"));
     EXPECT_EQ(settings.Load_Settings(), SettingsFile::LoadStatus::Failed);
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(path())).isDir());
+}
+
+TEST_F(SettingsFileTest, AFileWithoutReadPermissionIsNeitherAppliedNorReplaced) {
+    const std::string original = " 100 \r\n 200 \r\nFalse\r\nFalse\r\nFalse\r\n 1 \r\n";
+    writeFile(original);
+    ASSERT_EQ(::chmod(path().c_str(), S_IWUSR), 0);
+    // Permissions do not bind an administrator: the reading copy runs as an ordinary user.
+    constexpr uid_t kNobody = 65534;
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(dir.path().toLocal8Bit().constData(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(path().c_str(), kNobody, kNobody), 0);
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (root && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            _exit(77);
+        FakeWindows fresh;
+        SettingsFile reader(dir.path(), fresh);
+        const bool failed = reader.Load_Settings() == SettingsFile::LoadStatus::Failed;
+        _exit(failed && fresh.main.left == 2535 && fresh.music == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot become an unprivileged user here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the file was applied or the load did not fail";
+    ASSERT_EQ(::chmod(path().c_str(), S_IRUSR | S_IWUSR), 0);
+    EXPECT_EQ(fileBytes(), original);
+}
+
+struct DamagedCase {
+    const char* what;
+    std::string file;
+    std::string rewritten;  // the settings the recovery writes
+    friend void PrintTo(const DamagedCase& c, std::ostream* out) { *out << c.what; }
+};
+
+class DamagedSettings : public SettingsFileTest,
+                        public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedSettings, TheRecoveryKeepsEveryValueItCouldRead) {
+    const DamagedCase& c = GetParam();
+    // Where the windows stand and what the box shows before the file is read.
+    windows.sides = {Side{false, {111, 222}}, Side{false, {333, 444}}, Side{false, {555, 666}}};
+    windows.music = 2;
+    writeFile(c.file);
+    EXPECT_EQ(settings.Load_Settings(), SettingsFile::LoadStatus::Recovered);
+    EXPECT_EQ(fileBytes(), c.rewritten);
+    FakeWindows check;
+    SettingsFile again(dir.path(), check);
+    EXPECT_EQ(again.Load_Settings(), SettingsFile::LoadStatus::Loaded);
+    for (const SideWindow w : {SideWindow::Records, SideWindow::Statistics, SideWindow::Future}) {
+        EXPECT_EQ(windows.side(w).visible, check.side(w).visible);
+        if (check.side(w).visible) {
+            EXPECT_EQ(windows.side(w).place.left, check.side(w).place.left);
+            EXPECT_EQ(windows.side(w).place.top, check.side(w).place.top);
+        }
+    }
+    EXPECT_EQ(windows.music, check.music);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsFile, DamagedSettings,
+    ::testing::Values(
+        DamagedCase{
+            "AStatisticsEdgeThatIsNoNumberShowsThatWindowWhereItStands",
+            " 1 \r\n 2 \r\nFalse\r\nTrue\r\n 12a \r\n 5 \r\nTrue\r\n 7 \r\n 8 \r\n 1 \r\n",
+            " 1 \r\n 2 \r\nFalse\r\nTrue\r\n 333 \r\n 444 \r\nTrue\r\n 7 \r\n 8 \r\n 1 \r\n"},
+        DamagedCase{"AFutureEdgeTheWindowRefusesKeepsOnlyThatEdge",
+                    " 1 \r\n 2 \r\nTrue\r\n 3 \r\n 4 \r\nFalse\r\nTrue\r\n 7 \r\n -1e9 \r\n 1 \r\n",
+                    " 1 \r\n 2 \r\nTrue\r\n 3 \r\n 4 \r\nFalse\r\nTrue\r\n 7 \r\n 666 \r\n 1 \r\n"},
+        DamagedCase{"AnUnreadableVisibilityWithItsEdgesLeavesTheRestInPlace",
+                    " 1 \r\n 2 \r\nMaybe\r\n 3 \r\n 4 \r\nTrue\r\n 5 \r\n 6 \r\nFalse\r\n 1 \r\n",
+                    " 1 \r\n 2 \r\nFalse\r\nTrue\r\n 5 \r\n 6 \r\nFalse\r\n 1 \r\n"},
+        DamagedCase{"AnUnreadableVisibilityWithoutEdgesLeavesTheRestInPlace",
+                    " 1 \r\n 2 \r\nMaybe\r\nFalse\r\nTrue\r\n 5 \r\n 6 \r\n 1 \r\n",
+                    " 1 \r\n 2 \r\nFalse\r\nFalse\r\nTrue\r\n 5 \r\n 6 \r\n 1 \r\n"},
+        DamagedCase{"AnUnreadableMusicLineKeepsTheBoxAsItWas",
+                    " 1 \r\n 2 \r\nTrue\r\n 3 \r\n 4 \r\nFalse\r\nFalse\r\n on \r\n",
+                    " 1 \r\n 2 \r\nTrue\r\n 3 \r\n 4 \r\nFalse\r\nFalse\r\n 2 \r\n"},
+        DamagedCase{"AMainEdgeTooLargeKeepsThatEdgeOnly",
+                    " 1e40 \r\n 2 \r\nFalse\r\nFalse\r\nFalse\r\n 1 \r\n",
+                    " 2535 \r\n 2 \r\nFalse\r\nFalse\r\nFalse\r\n 1 \r\n"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(SettingsFileTest, LinesBeyondTheTwelfthAreIgnoredAndTheMusicComesFromItsOwnLine) {
+    writeFile(
+        " 1 \r\n 2 \r\nTrue\r\n 3 \r\n 4 \r\nTrue\r\n 5 \r\n 6 \r\nTrue\r\n 7 \r\n 8 \r\n 1 "
+        "\r\n 0 \r\nextra\r\n");
+    const std::string before = fileBytes();
+    EXPECT_EQ(settings.Load_Settings(), SettingsFile::LoadStatus::Loaded);
+    EXPECT_EQ(windows.music, 1);
+    EXPECT_EQ(windows.side(SideWindow::Future).place.top, 8);
+    EXPECT_EQ(fileBytes(), before);
+}
+
+TEST_F(SettingsFileTest, AByteOrderMarkIsNoPartOfTheFirstLine) {
+    writeFile("\xEF\xBB\xBF 100 \r\n 200 \r\nFalse\r\nFalse\r\nFalse\r\n 1 \r\n");
+    EXPECT_EQ(settings.Load_Settings(), SettingsFile::LoadStatus::Loaded);
+    EXPECT_EQ(windows.main.left, 100);
+}
+
+TEST_F(SettingsFileTest, PlacesAreWrittenInPlainDigits) {
+    windows.main = {1e20f, -3e16f};
+    EXPECT_TRUE(settings.Save_Settings());
+    const auto lines = splitLines(fileBytes());
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], " 100000002004087734272 ");
+    EXPECT_EQ(lines[1], "-30000000817692672 ");
 }
 
 }  // namespace
