@@ -28,6 +28,7 @@ class NullView final : public GameView {
     void drawFuture() override {}
     void setTimer(Timer, bool) override {}
     bool timerEnabled(Timer) const override { return false; }
+    void setTimerInterval(Timer, int) override {}
     void enterProgramFolder() override {}
     void rememberMenuColor() override {}
     void stopDemo() override {}

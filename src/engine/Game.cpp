@@ -356,6 +356,26 @@ void Game::Press_Down() {
     view_.setDropEnabled(false);
 }
 
+// --- The demo ----------------------------------------------------------------------------
+
+void Game::tmrDemo_Timer() {
+    // The presses of the last step are let go; a drop stays black until its landing.
+    for (Button b : {Button::Left, Button::Right, Button::Rotate})
+        view_.setButtonColor(b, lngButtonColor);
+    // Two draws, the delay first: 0 to 750 ms until the next step, then the button.
+    const int32_t delay = roundToInt32(static_cast<double>(random_.next()) * 750);
+    view_.setTimerInterval(Timer::Demo, delay);
+    const int64_t r = roundHalfEven(static_cast<double>(random_.next()) * 21);
+    if (r <= 7)
+        Press_Left_Right(0);
+    else if (r <= 15)
+        Press_Left_Right(2);
+    else if (r <= 19)
+        Press_Rotate();
+    else
+        Press_Down();  // also while a drop is under way or the game is paused
+}
+
 // --- Start and end -------------------------------------------------------------------------
 
 void Game::Prepare_Restart() {

@@ -90,6 +90,9 @@ class Game {
     void Release_Rotate();
     void Press_Down();
 
+    // --- The demo: one random press of the control pad per tick of tmrDemo ----------------
+    void tmrDemo_Timer();
+
     // --- Start and end ----------------------------------------------------------------------
     // The start sequence of every game, in its order; the window's own steps go through the view.
     void Start_Game();

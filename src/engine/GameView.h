@@ -69,6 +69,8 @@ class GameView {
 
     virtual void setTimer(Timer timer, bool enabled) = 0;
     virtual bool timerEnabled(Timer timer) const = 0;
+    // The delay until the timer's next tick, counted from now; 0 means as soon as possible.
+    virtual void setTimerInterval(Timer timer, int ms) = 0;
 
     // The steps of a game's start that belong to the window, the records and the settings, in
     // the order the start calls them.

@@ -6,7 +6,8 @@
 namespace zelmora {
 
 // A timer control of a window: an interval in milliseconds and an enabled switch; while enabled it
-// emits tick() once per interval.
+// emits tick() once per interval. A new interval counts from the moment it is set. An interval of
+// 0 does not stop the timer: it ticks as soon as the event loop has nothing else to do.
 class GameTimer : public QObject {
     Q_OBJECT
   public:

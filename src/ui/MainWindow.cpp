@@ -129,6 +129,7 @@ void MainWindow::wireControls() {
             [this] { game_->tmrMigCountLines_Timer(); });
     connect(u.tmrMigMenuControls, &GameTimer::tick, this,
             [this] { standing_.tmrMigMenuControls_Timer(); });
+    connect(u.tmrDemo, &GameTimer::tick, this, [this] { game_->tmrDemo_Timer(); });
 }
 
 // Any mouse button works the control pad; a button reports only the left one itself, so the
@@ -292,6 +293,25 @@ bool MainWindow::timerEnabled(Timer timer) const {
             return ui_.tmrDemo->isEnabled();
     }
     return false;
+}
+
+void MainWindow::setTimerInterval(Timer timer, int ms) {
+    switch (timer) {
+        case Timer::Down:
+            break;  // the gravity timer keeps its own period
+        case Timer::Level:
+            ui_.tmrLevel->setInterval(ms);
+            break;
+        case Timer::MigCountLines:
+            ui_.tmrMigCountLines->setInterval(ms);
+            break;
+        case Timer::MigMenuControls:
+            ui_.tmrMigMenuControls->setInterval(ms);
+            break;
+        case Timer::Demo:
+            ui_.tmrDemo->setInterval(ms);
+            break;
+    }
 }
 
 // --- The start steps of the window ------------------------------------------------------------
@@ -535,7 +555,12 @@ void MainWindow::finishGame(int32_t points) {
     ui_.tmrDemo->setEnabled(false);
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QStringLiteral("frmHelp")) w->close();
-    recordsTable().Finish_Record(points, askPlayerName);
+    // The demo is stopped once more right before the name is asked.
+    recordsTable().Finish_Record(points, [this]() -> std::optional<QString> {
+        ui_.tmrDemo->setEnabled(false);
+        if (!askPlayerName) return std::nullopt;
+        return askPlayerName();
+    });
     bCancelRecord = recordsTable().bCancelRecord();
     Fill_Best_Table();
     const bool again = askPlayAgain();

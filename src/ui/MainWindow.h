@@ -86,6 +86,7 @@ class MainWindow : public QWidget, public GameView, public StandingView {
     void drawFuture() override;
     void setTimer(Timer timer, bool enabled) override;
     bool timerEnabled(Timer timer) const override;
+    void setTimerInterval(Timer timer, int ms) override;
     void enterProgramFolder() override;
     void rememberMenuColor() override;
     void stopDemo() override;

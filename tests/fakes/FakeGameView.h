@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/GameView.h"
@@ -25,6 +26,7 @@ class FakeGameView : public GameView {
     int selectedStatistic = -1;
     std::vector<Sound> sounds;
     std::map<Timer, bool> timers;
+    std::vector<std::pair<Timer, int>> intervals;  // every interval written, in order
     bool isPaused = false;
     bool controlPadVisible = true;
     std::vector<int32_t> places;
@@ -71,6 +73,7 @@ class FakeGameView : public GameView {
         const auto it = timers.find(timer);
         return it != timers.end() && it->second;
     }
+    void setTimerInterval(Timer timer, int ms) override { intervals.emplace_back(timer, ms); }
     void enterProgramFolder() override { calls.push_back("enterProgramFolder"); }
     void rememberMenuColor() override { calls.push_back("rememberMenuColor"); }
     void stopDemo() override { calls.push_back("stopDemo"); }

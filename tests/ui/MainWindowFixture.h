@@ -18,12 +18,16 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 
 namespace zelmora::testing {
 
-// A generator that always answers the same value, and a clock stopped at second 0, so a game
-// starts the same way in every run.
+// A generator that always answers the same value and counts its draws, and a clock stopped at
+// second 0, so a game starts the same way in every run.
 class FixedRandom final : public RandomSource {
   public:
     float value = 0.5f;
-    float next() override { return value; }
+    int draws = 0;
+    float next() override {
+        ++draws;
+        return value;
+    }
 };
 
 class StoppedClock final : public Clock {

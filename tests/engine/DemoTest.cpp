@@ -1,0 +1,227 @@
+#include <algorithm>
+#include <cmath>
+
+#include "GameFixture.h"
+
+namespace zelmora {
+namespace {
+
+constexpr std::string_view kHook = "0000111010000000";  // .XX. / .X.. / .X.. / ....
+constexpr Color kRest = 0x00800080;                     // the buttons' resting colour here
+
+// A float times a small whole number is exact in double, so these find the float on either side
+// of limit / n exactly: the largest v with v * n <= limit, and the next one up.
+float lastAtOrBelow(double limit, int n) {
+    float v = static_cast<float>(limit / n);
+    while (static_cast<double>(v) * n > limit) v = std::nextafter(v, 0.0f);
+    while (static_cast<double>(std::nextafter(v, 1.0f)) * n <= limit) v = std::nextafter(v, 1.0f);
+    return v;
+}
+float firstAbove(double limit, int n) {
+    return std::nextafter(lastAtOrBelow(limit, n), 1.0f);
+}
+
+FigureGrid turned(const FigureGrid& a) {
+    FigureGrid t{};
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 4; ++y) t[3 - y][x] = a[x][y];
+    return t;
+}
+
+int cellsOf(const FigureGrid& a) {
+    int n = 0;
+    for (const auto& column : a)
+        for (bool cell : column) n += cell ? 1 : 0;
+    return n;
+}
+
+enum class Act { Left, Right, Turn, Drop };
+
+class DemoTest : public GameFixture {
+  protected:
+    void SetUp() override {
+        fillQueue();
+        game.lngButtonColor = kRest;
+        for (Button b : {Button::Left, Button::Right, Button::Rotate, Button::Down})
+            view.buttonColors[b] = kRest;
+    }
+    void step(float u, float v) {
+        random.script = {u, v};
+        game.tmrDemo_Timer();
+    }
+};
+
+TEST_F(DemoTest, EachStepDrawsItsDelayThenItsButtonAndPressesItAsTheKeysWould) {
+    const float belowOne = std::nextafter(1.0f, 0.0f);
+    const struct {
+        float u, v;
+        int interval;
+        Act act;
+    } steps[] = {
+        {0.25f, lastAtOrBelow(0.5, 21), 188, Act::Left},  // 187.5 and 0.5 go to the even side
+        {0.75f, firstAbove(0.5, 21), 562, Act::Left},     // 562.5 goes down to 562
+        {0.0f, lastAtOrBelow(7.5, 21), 0, Act::Left},
+        {lastAtOrBelow(0.5, 750), firstAbove(7.5, 21), 0, Act::Right},
+        {firstAbove(0.5, 750), lastAtOrBelow(15.5, 21), 1, Act::Right},
+        {belowOne, firstAbove(15.5, 21), 750, Act::Turn},
+        {0.5f, lastAtOrBelow(19.5, 21), 375, Act::Turn},
+        {0.1f, firstAbove(19.5, 21), 75, Act::Drop},
+        {0.2f, lastAtOrBelow(20.5, 21), 150, Act::Drop},  // a drop while one is under way
+        {0.3f, firstAbove(20.5, 21), 225, Act::Drop},
+        {0.4f, belowOne, 300, Act::Drop},
+        {0.6f, firstAbove(0.5, 21), 450, Act::Left},  // moves go on during the drop
+    };
+    place(kHook, 9, 5);
+    const auto well = game.Array_C;
+    bool dropped = false;
+    int n = 0;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(::testing::Message() << "step " << n);
+        const uint8_t x = game.bytX;
+        const FigureGrid figure = game.Array_Figure;
+        view.sounds.clear();
+        view.calls.clear();
+        step(s.u, s.v);
+        ++n;
+
+        EXPECT_TRUE(random.script.empty());
+        EXPECT_EQ(random.draws, 2 * n);
+        ASSERT_EQ(view.intervals.size(), static_cast<size_t>(n));
+        EXPECT_EQ(view.intervals.back(), std::make_pair(Timer::Demo, s.interval));
+
+        const Sound sound[] = {Sound::Left, Sound::Right, Sound::Rotate, Sound::Drop};
+        EXPECT_EQ(view.sounds, std::vector<Sound>{sound[static_cast<int>(s.act)]});
+        EXPECT_EQ(game.bytX, x + (s.act == Act::Left ? -1 : s.act == Act::Right ? 1 : 0));
+        EXPECT_EQ(game.Array_Figure, s.act == Act::Turn ? turned(figure) : figure);
+        EXPECT_EQ(game.bytY, 5);
+        EXPECT_EQ(view.count("drawFigure"), s.act == Act::Drop ? 0 : 1);
+        dropped = dropped || s.act == Act::Drop;
+        EXPECT_EQ(game.blnDrop, dropped);
+        EXPECT_EQ(view.dropEnabled, !dropped);
+
+        // Only this step's button shows pressed; a drop stays black until its landing.
+        EXPECT_EQ(view.buttonColors[Button::Left], s.act == Act::Left ? kGreen : kRest);
+        EXPECT_EQ(view.buttonColors[Button::Right], s.act == Act::Right ? kGreen : kRest);
+        EXPECT_EQ(view.buttonColors[Button::Rotate], s.act == Act::Turn ? kYellow : kRest);
+        EXPECT_EQ(view.buttonColors[Button::Down], dropped ? kBlack : kRest);
+    }
+    EXPECT_EQ(game.Array_C, well);
+    EXPECT_TRUE(view.timers.empty()) << "a step switches no timer on or off";
+}
+
+TEST_F(DemoTest, AStepIntoAWallChangesNothingButTheButtonsColour) {
+    const struct {
+        int x;
+        float v;
+        Button button;
+    } walls[] = {
+        {3, 0.0f, Button::Left},    // the hook's cells in columns 4 and 5
+        {16, 0.5f, Button::Right},  // in columns 17 and 18
+    };
+    for (const auto& w : walls) {
+        place(kHook, w.x, 12);
+        const auto well = game.Array_C;
+        const FigureGrid figure = game.Array_Figure;
+        // The previous step's presses are still showing.
+        view.buttonColors[Button::Left] = view.buttonColors[Button::Right] = kGreen;
+        view.buttonColors[Button::Rotate] = kYellow;
+        view.buttonColors[Button::Down] = kBlack;
+        view.sounds.clear();
+        view.calls.clear();
+        step(0.5f, w.v);
+        EXPECT_EQ(game.bytX, w.x);
+        EXPECT_EQ(game.bytY, 12);
+        EXPECT_EQ(game.Array_Figure, figure);
+        EXPECT_EQ(game.Array_C, well);
+        EXPECT_TRUE(view.sounds.empty());
+        EXPECT_TRUE(view.calls.empty()) << "nothing is redrawn";
+        for (Button b : {Button::Left, Button::Right, Button::Rotate})
+            EXPECT_EQ(view.buttonColors[b], b == w.button ? kGreen : kRest);
+        EXPECT_EQ(view.buttonColors[Button::Down], kBlack);
+    }
+}
+
+// The demo alone, on the program's own generator: the gravity ticks 64 times a second and the demo
+// steps when its drawn delay has passed, a delay of 0 at once. After every tick and every step the
+// figure stands inside the well and on free cells, and the well holds exactly the cells landed
+// less the rows removed.
+TEST_F(DemoTest, TheDemoAlonePlaysAWholeGameToItsEndKeepingTheGameConsistent) {
+    view.onFinish = [](int32_t) {};
+    game.Start_Game();
+    const auto checkFigure = [this] {
+        for (auto [x, y] : figureCells()) {
+            ASSERT_GE(x, 4);
+            ASSERT_LE(x, 18);
+            ASSERT_GE(y, 0);
+            ASSERT_LE(y, 30);
+            ASSERT_FALSE(game.Array_C[x][y]) << "on a fixed cell at " << x << "," << y;
+        }
+    };
+    int64_t nowUs = 0, demoDueUs = 500'000;  // the design interval before the first step
+    int tick = 0, steps = 0, rows = 0, landedCells = 0;
+    int32_t expectedScore = 0;
+    while (view.finishedGames.empty()) {
+        ASSERT_LT(tick, 2'000'000) << "no game over";
+        clock.second = (tick / 64) % 60;
+        nowUs = static_cast<int64_t>(tick) * 15'625;
+        while (demoDueUs <= nowUs) {
+            const size_t written = view.intervals.size();
+            game.tmrDemo_Timer();
+            ++steps;
+            ASSERT_EQ(view.intervals.size(), written + 1);
+            ASSERT_EQ(view.intervals.back().first, Timer::Demo);
+            const int ms = view.intervals.back().second;
+            ASSERT_GE(ms, 0);
+            ASSERT_LE(ms, 750);
+            demoDueUs += ms * 1000;
+            ASSERT_NO_FATAL_FAILURE(checkFigure());
+        }
+
+        const int16_t timeAtLanding =
+            static_cast<int16_t>(game.intTime + (!game.blnDrop && game.intTime <= 200 ? 1 : 0));
+        const int32_t timeAndCells = (201 - timeAtLanding) * 10 + game.intCells * 4;
+        const int32_t zelmora = game.Queue[1].lngBonus;
+        const auto counts = game.lngCountLines;
+        const int16_t figures = game.intFigures;
+        const int cells = cellsOf(game.Array_Figure);
+        game.tmrDown_Timer();
+        ++tick;
+
+        if (game.intFigures != figures) {
+            ASSERT_EQ(game.intFigures, figures + 1);
+            int n = 0;
+            for (int k = 1; k <= 4; ++k)
+                if (game.lngCountLines[k] != counts[k]) n = k;
+            rows += n;
+            landedCells += cells;
+            expectedScore += (n ? n * n * n * 750 + 2000 : 0) + timeAndCells + zelmora;
+            ASSERT_FALSE(game.blnDrop);
+            ASSERT_TRUE(view.dropEnabled);
+            ASSERT_EQ(view.buttonColors[Button::Down], game.lngButtonColor);
+        }
+        ASSERT_EQ(game.lngScore, expectedScore) << "tick " << tick;
+        ASSERT_EQ(game.intLevel, std::min(rows / 9, 10));
+        ASSERT_EQ(game.intSpeed, 15 * game.intLevel);
+        int fixed = 0;
+        for (int y = 0; y <= 34; ++y)
+            for (int x = 0; x <= 22; ++x) {
+                if (!game.Array_C[x][y]) continue;
+                ++fixed;
+                ASSERT_TRUE(x >= 4 && x <= 18 && y <= 30) << "fixed cell at " << x << "," << y;
+            }
+        ASSERT_EQ(fixed, landedCells - 15 * rows);
+        if (view.finishedGames.empty()) {
+            ASSERT_NO_FATAL_FAILURE(checkFigure());
+        }
+    }
+    ASSERT_EQ(view.finishedGames.size(), 1u);
+    EXPECT_EQ(view.finishedGames[0], tenthsToPoints(expectedScore));
+    EXPECT_GT(game.intFigures, 10);
+    EXPECT_GT(steps, 100);
+    for (Sound s : {Sound::Left, Sound::Right, Sound::Rotate, Sound::Drop})
+        EXPECT_NE(std::find(view.sounds.begin(), view.sounds.end(), s), view.sounds.end())
+            << "the demo pressed every button";
+}
+
+}  // namespace
+}  // namespace zelmora
