@@ -1,7 +1,9 @@
 #include "ui/WindowPlaces.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 #include <algorithm>
 #include <limits>
 
@@ -45,21 +47,26 @@ QPoint centredOn(const QRect& ownerFrame, QSize frame) {
     return {x, y};
 }
 
-QPoint placeOnScreens(const QRect& frame, int titleHeight, const QList<QRect>& areas) {
-    if (areas.isEmpty()) return frame.topLeft();
-    const QRect title(frame.left(), frame.top(), frame.width(), std::max(titleHeight, 1));
+QPoint wholeOnScreens(const QRect& frame, const QList<QRect>& areas) {
     const QRect* nearest = nullptr;
     long long best = std::numeric_limits<long long>::max();
     for (const QRect& area : areas) {
-        if (area.intersects(title)) return frame.topLeft();
         const long long d = distanceBetween(frame, area);
         if (d < best) {
             best = d;
             nearest = &area;
         }
     }
+    if (nearest == nullptr) return frame.topLeft();
     return {clampInto(frame.left(), frame.width(), nearest->left(), nearest->width()),
             clampInto(frame.top(), frame.height(), nearest->top(), nearest->height())};
+}
+
+QPoint placeOnScreens(const QRect& frame, int titleHeight, const QList<QRect>& areas) {
+    const QRect title(frame.left(), frame.top(), frame.width(), std::max(titleHeight, 1));
+    for (const QRect& area : areas)
+        if (area.intersects(title)) return frame.topLeft();
+    return wholeOnScreens(frame, areas);
 }
 
 QList<QRect> availableAreas() {
@@ -67,6 +74,41 @@ QList<QRect> availableAreas() {
     for (const QScreen* screen : QGuiApplication::screens())
         areas.append(screen->availableGeometry());
     return areas;
+}
+
+namespace {
+
+class WholeOnceFramed : public QObject {
+  public:
+    explicit WholeOnceFramed(QWidget* window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        // The first paint comes after the frame, and after the moves a window system makes as
+        // it puts the frame on.
+        if (watched == window_ && type == QEvent::Paint &&
+            window_->frameGeometry().size() != window_->size()) {
+            window_->removeEventFilter(this);
+            const QRect frame = window_->frameGeometry();
+            const QPoint place = wholeOnScreens(frame, availableAreas());
+            if (place != frame.topLeft()) window_->move(place);
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QWidget* window_;
+};
+
+}  // namespace
+
+void wholeOnceFramed(QWidget* window) {
+    for (QObject* child : window->children())
+        if (dynamic_cast<WholeOnceFramed*>(child) != nullptr) return;
+    new WholeOnceFramed(window);
 }
 
 }  // namespace zelmora

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QSize>
 
+class QWidget;
+
 namespace zelmora {
 
 // Where windows go on the screen. Every place is a frame's top left corner in pixels.
@@ -26,7 +28,14 @@ QPoint centredOn(const QRect& ownerFrame, QSize frame);
 // in the area nearest to it (at that area's top left where it is larger than the area).
 QPoint placeOnScreens(const QRect& frame, int titleHeight, const QList<QRect>& areas);
 
+// The place where a frame stands whole in the area nearest to it.
+QPoint wholeOnScreens(const QRect& frame, const QList<QRect>& areas);
+
 // The available areas of all screens.
 QList<QRect> availableAreas();
+
+// Moves the window, once the window manager has framed it, to where its whole frame stands in
+// the area nearest to it: a place worked out before the frame was known may leave its edges off.
+void wholeOnceFramed(QWidget* window);
 
 }  // namespace zelmora

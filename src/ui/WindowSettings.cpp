@@ -35,8 +35,9 @@ bool moveLeft(QWidget* window, float twips) {
     QList<QRect> columns;
     for (const QRect& area : availableAreas())
         columns.append(QRect(area.left(), frame.top(), area.width(), 1));
-    window->move(placeOnScreens(QRect(QPoint(*x, frame.top()), frame.size()), 1, columns).x(),
-                 frame.top());
+    const int left = placeOnScreens(QRect(QPoint(*x, frame.top()), frame.size()), 1, columns).x();
+    window->move(left, frame.top());
+    if (left != *x) wholeOnceFramed(window);
     return true;
 }
 
@@ -45,8 +46,10 @@ bool moveTop(QWidget* window, float twips) {
     if (!y) return false;
     const QRect frame = window->frameGeometry();
     const int title = window->geometry().top() - frame.top();
-    window->move(
-        placeOnScreens(QRect(QPoint(frame.left(), *y), frame.size()), title, availableAreas()));
+    const QRect stored(QPoint(frame.left(), *y), frame.size());
+    const QPoint place = placeOnScreens(stored, title, availableAreas());
+    window->move(place);
+    if (place != stored.topLeft()) wholeOnceFramed(window);
     return true;
 }
 
