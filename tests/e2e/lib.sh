@@ -4,7 +4,7 @@
 # shellcheck disable=SC2034  # records and settings are for the scripts that source this
 : "${program:?}"
 
-for tool in Xvfb openbox xdotool wmctrl import xprop iconv; do
+for tool in Xvfb openbox xdotool wmctrl import xprop xwininfo iconv; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is missing (scripts/setup.sh installs it)"
         exit 77
