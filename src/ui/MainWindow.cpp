@@ -17,6 +17,7 @@
 #include "ui/KeyPreview.h"
 #include "ui/Twips.h"
 #include "ui/WellPainter.h"
+#include "ui/WindowPlaces.h"
 
 namespace zelmora {
 
@@ -55,7 +56,9 @@ MainWindow::MainWindow(RandomSource* random, Clock* clock)
     setFont(designFont(FontFace::Tahoma, 8.25));
     setAutoFillBackground(true);
     zelmora::setBackColor(this, kLightGrey);
-    resize(kClientSize);
+    // The size never changes in the normal state, so it is fixed for the window manager too:
+    // one that would let the player resize the window would also let it be maximised.
+    setFixedSize(kClientSize);
     programFolder = QCoreApplication::applicationDirPath();
 
     ui_.setup(this, table_);
@@ -498,18 +501,16 @@ int MainWindow::outerWidth(const QWidget* window) const {
 
 void MainWindow::chkAuto_Click() {
     if (!ui_.chkAuto->isChecked()) return;
-    // Outer places in pixels; the gaps are 20 twips.
-    const QRect main = frameGeometry();
-    const int gap = twipsToPixels(20);
     QWidget* records = side_.records();
     QWidget* statistic = side_.statistic();
     QWidget* future = side_.future();
-    SideWindows::showAt(records, {main.left() - outerWidth(records) - gap, main.top()});
+    const DockedPlaces places =
+        dockedPlaces(frameGeometry(), outerWidth(records), outerWidth(future));
+    SideWindows::showAt(records, places.records);
     ui_.chkRec->setChecked(true);
-    SideWindows::showAt(statistic,
-                        {main.left() + main.width() + outerWidth(future) + 2 * gap, main.top()});
+    SideWindows::showAt(statistic, places.statistic);
     ui_.chkStat->setChecked(true);
-    SideWindows::showAt(future, {main.left() + main.width() + gap, main.top()});
+    SideWindows::showAt(future, places.future);
     ui_.chkFuture->setChecked(true);
 }
 

@@ -3,7 +3,9 @@
 #include <QCloseEvent>
 #include <QListWidget>
 #include <QPalette>
+#include <QTimer>
 
+#include "ui/ToolbarFrame.h"
 #include "ui/Twips.h"
 
 namespace zelmora {
@@ -15,6 +17,7 @@ ToolWindow::ToolWindow(QWidget* mainWindow, const QString& name, const QString& 
     setObjectName(name);
     setWindowTitle(title);
     setFixedSize(twipsToPixels(width), twipsToPixels(height));
+    frameAsToolbar(this);
 }
 
 void ToolWindow::unloadByProgram() {
@@ -38,6 +41,12 @@ void ToolWindow::mouseReleaseEvent(QMouseEvent* event) {
 
 void ToolWindow::activateMainWindow() {
     if (m_mainWindow && m_mainWindow->isVisible()) m_mainWindow->activateWindow();
+    // A window manager may still be giving this window the focus of the click and pass over
+    // the request; it is made once more when that is done.
+    QTimer::singleShot(50, this, [this] {
+        if (isActiveWindow() && m_mainWindow && m_mainWindow->isVisible())
+            m_mainWindow->activateWindow();
+    });
 }
 
 ListWindow::ListWindow(QWidget* mainWindow, const QString& name, const QString& title, double width,

@@ -5,6 +5,7 @@
 
 #include "ui/MainWindow.h"
 #include "ui/Twips.h"
+#include "ui/WindowPlaces.h"
 
 namespace zelmora {
 
@@ -22,17 +23,33 @@ WindowPlace screenPlaceOf(const QWidget* window) {
                        static_cast<float>(pixelsToTwips(corner.y()))};
 }
 
+// A stored place is taken as long as the title bar stays on some screen, where the player can
+// reach it; one off every screen (a monitor removed, a hand-edited file) comes back onto the
+// nearest one before the window is moved, so no coordinate beyond the screens reaches the
+// window system, which holds them in 16 bits. The left edge comes first and is kept within the
+// screens' columns; the top, read last, settles the whole place.
 bool moveLeft(QWidget* window, float twips) {
     const auto x = placePixels(twips);
     if (!x) return false;
-    window->move(*x, window->frameGeometry().top());
+    const QRect frame = window->frameGeometry();
+    QList<QRect> columns;
+    for (const QRect& area : availableAreas())
+        columns.append(QRect(area.left(), frame.top(), area.width(), 1));
+    const int left = placeOnScreens(QRect(QPoint(*x, frame.top()), frame.size()), 1, columns).x();
+    window->move(left, frame.top());
+    if (left != *x) wholeOnceFramed(window);
     return true;
 }
 
 bool moveTop(QWidget* window, float twips) {
     const auto y = placePixels(twips);
     if (!y) return false;
-    window->move(window->frameGeometry().left(), *y);
+    const QRect frame = window->frameGeometry();
+    const int title = window->geometry().top() - frame.top();
+    const QRect stored(QPoint(frame.left(), *y), frame.size());
+    const QPoint place = placeOnScreens(stored, title, availableAreas());
+    window->move(place);
+    if (place != stored.topLeft()) wholeOnceFramed(window);
     return true;
 }
 

@@ -58,6 +58,23 @@ log "game over after $drops drops: name dialog $dialog"
 sleep 0.5
 shot name-dialog
 
+# Each question stands with its frame centred on the main window's frame (within the pixel an
+# odd difference of the sizes leaves) and offers neither minimise nor maximise.
+expect_dialog_look() {
+    local x y w h mx my mw mh
+    read -r x y w h < <(frame_of "$1")
+    read -r mx my mw mh < <(frame_of "$main")
+    local dx=$((2 * x + w - 2 * mx - mw)) dy=$((2 * y + h - 2 * my - mh))
+    if [ "${dx#-}" -gt 1 ] || [ "${dy#-}" -gt 1 ]; then
+        fail "$2 not centred: frame $x $y $w $h on the main window's $mx $my $mw $mh"
+    fi
+    if allowed_actions "$1" | grep -qE 'MINIMIZE|MAXIMIZE'; then
+        fail "$2 may be minimised or maximised: $(allowed_actions "$1" | tr '\n' ' ')"
+    fi
+    log "$2: frame $x $y $w $h centred on $mx $my $mw $mh"
+}
+expect_dialog_look "$dialog" "the name dialog"
+
 # The preset name is selected. A character outside the keyboard's map is typed by remapping a
 # key, and the program may miss the first such key while it takes in the new map: a first
 # character and BackSpace empty the box whether or not that key arrived. Enter is Ok.
@@ -76,6 +93,7 @@ question=$(xdotool search --onlyvisible --name '^ZelmoraPro$' | grep -vx "$dialo
 log "game-over question $question"
 sleep 0.5
 shot game-over
+expect_dialog_look "$question" "the game-over question"
 
 # "Да" has the focus; Tab moves it to "Нет", space presses it.
 xdotool windowactivate --sync "$question" 2>/dev/null || true

@@ -4,7 +4,7 @@
 # shellcheck disable=SC2034  # records and settings are for the scripts that source this
 : "${program:?}"
 
-for tool in Xvfb openbox xdotool wmctrl import xprop iconv; do
+for tool in Xvfb openbox xdotool wmctrl import xprop xwininfo iconv; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is missing (scripts/setup.sh installs it)"
         exit 77
@@ -124,3 +124,15 @@ expect_ended() {
 expect_crlf() {
     if grep -qv $'\r$' "$1"; then fail "lines of $(basename "$1") must end with CR LF: $(od -c "$1")"; fi
 }
+
+# The window manager's frame around a window: "left top width height" on the screen.
+frame_of() {
+    local parent
+    parent=$(xwininfo -id "$1" -tree | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+    xwininfo -id "$parent" |
+        awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+             /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+# What the window manager lets the user do with a window, one action a line.
+allowed_actions() { xprop -id "$1" _NET_WM_ALLOWED_ACTIONS | sed 's/.*= //' | tr -d ' ' | tr , '\n'; }

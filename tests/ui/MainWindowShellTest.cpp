@@ -40,7 +40,9 @@ TEST_F(MainWindowShellTest, AutoLinesTheSideWindowsUpBesideTheMainWindow) {
     }
     EXPECT_EQ(records()->frameGeometry().right() + 1 + gap, main.left());
     EXPECT_EQ(future()->frameGeometry().left(), main.right() + 1 + gap);
-    EXPECT_EQ(statistic()->frameGeometry().left(), future()->frameGeometry().right() + 1 + gap);
+    // The statistics window stands 40 twips beyond the future window's width, rounded once.
+    EXPECT_EQ(statistic()->frameGeometry().left(),
+              main.right() + 1 + future()->frameGeometry().width() + twipsToPixels(40));
 
     // Unticked it leaves them; ticked again it docks them to where the main window is now.
     ui().chkAuto->setChecked(false);

@@ -1,6 +1,10 @@
 #include <QEvent>
 #include <QFile>
 #include <QListWidget>
+#include <QScreen>
+#include <QStringList>
+#include <QTest>
+#include <string>
 
 #include "MainWindowFixture.h"
 
@@ -52,6 +56,84 @@ TEST_F(WindowSettingsTest, ASideWindowWhosePlaceCannotBeReadIsStillShown) {
     EXPECT_TRUE(window->sideWindows().statistic()->isVisible());
     EXPECT_TRUE(ui().chkStat->isChecked());
 }
+
+// A stored place, in twips, for the main window or for the records window, and where the
+// window's frame comes up, given as the screen's edge it keeps to on each axis.
+enum class Edge { AsStored, Near, Far };
+struct StoredPlace {
+    const char* what;
+    bool recordsWindow;
+    float left, top;
+    Edge x, y;
+};
+
+void PrintTo(const StoredPlace& place, std::ostream* os) {
+    *os << place.what;
+}
+
+class StoredPlaceTest : public MainWindowFixture,
+                        public ::testing::WithParamInterface<StoredPlace> {};
+
+int expectedCoordinate(Edge edge, float twips, int areaStart, int areaLength, int length) {
+    switch (edge) {
+        case Edge::AsStored:
+            return qRound(twips / 15.0f);
+        case Edge::Near:
+            return areaStart;
+        case Edge::Far:
+            return areaStart + areaLength - length;
+    }
+    return 0;
+}
+
+TEST_P(StoredPlaceTest, AWindowComesUpWithItsTitleBarOnTheScreenAndTheCloseStoresThatPlace) {
+    const StoredPlace& c = GetParam();
+    const QString main = c.recordsWindow
+                             ? QStringLiteral(" 4500 \r\n 1500 \r\n")
+                             : QStringLiteral(" %1 \r\n %2 \r\n").arg(c.left).arg(c.top);
+    const QString records = c.recordsWindow
+                                ? QStringLiteral("True\r\n %1 \r\n %2 \r\n").arg(c.left).arg(c.top)
+                                : QStringLiteral("False\r\n");
+    QFile file(folder.filePath(QStringLiteral("ZelmoraVelk.ini")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write((main + records + QStringLiteral("False\r\nFalse\r\n 0 \r\n")).toLatin1());
+    file.close();
+
+    window->Form_Load();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QWidget* w = c.recordsWindow ? window->sideWindows().records() : window.get();
+    ASSERT_TRUE(w->isVisible());
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = w->frameGeometry();
+    EXPECT_EQ(frame.left(),
+              expectedCoordinate(c.x, c.left, area.left(), area.width(), frame.width()));
+    EXPECT_EQ(frame.top(),
+              expectedCoordinate(c.y, c.top, area.top(), area.height(), frame.height()));
+
+    window->close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
+    const int first = c.recordsWindow ? 3 : 0;
+    ASSERT_GT(lines.size(), first + 1);
+    EXPECT_EQ(lines[first].trimmed().toInt(), frame.left() * 15);
+    EXPECT_EQ(lines[first + 1].trimmed().toInt(), frame.top() * 15);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, StoredPlaceTest,
+    ::testing::Values(
+        StoredPlace{"OnTheScreen", false, 4500, 1500, Edge::AsStored, Edge::AsStored},
+        StoredPlace{"PartlyOffWithTheTitleBarOn", false, 10500, 1500, Edge::AsStored,
+                    Edge::AsStored},
+        StoredPlace{"BeyondTheRightAndBottom", false, 900000, 900000, Edge::Far, Edge::Far},
+        StoredPlace{"BeyondTheLeftAndTop", false, -900000, -900000, Edge::Near, Edge::Near},
+        StoredPlace{"TitleBarAboveTheScreen", false, 4500, -600, Edge::AsStored, Edge::Near},
+        StoredPlace{"RightOfTheScreen", false, 13500, 1500, Edge::Far, Edge::AsStored},
+        StoredPlace{"RecordsWindowBeyondTheSixteenBitRange", true, 900000, 900000, Edge::Far,
+                    Edge::Far},
+        StoredPlace{"RecordsWindowOnTheScreen", true, 1200, 1500, Edge::AsStored, Edge::AsStored}),
+    [](const ::testing::TestParamInfo<StoredPlace>& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace zelmora::testing
