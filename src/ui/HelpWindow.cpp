@@ -5,7 +5,6 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QTextEdit>
-#include <QWindow>
 #include <algorithm>
 
 #include "ui/GameTimer.h"
@@ -70,10 +69,8 @@ HelpWindow::HelpWindow(QWidget* mainWindow)
     connect(tmrResize_, &GameTimer::tick, this, &HelpWindow::tmrResize_Timer);
 }
 
+// Every page ends with a close, which lets go of the window: each page is a window of its own.
 void HelpWindow::showPage() {
-    // Every page is a window of its own: a window manager frames a new window where it was
-    // moved, but would place one it framed before by its client area.
-    if (!isVisible() && windowHandle() != nullptr) windowHandle()->destroy();
     Form_Load();
     emit pageLoaded();
     exec();
