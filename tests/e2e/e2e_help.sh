@@ -3,7 +3,8 @@
 # the records list lit red; "Далее", clicked for real, walks all 35 pages, each a window of its
 # own standing 20 twips right of the main window with the bottoms level and widened to 3600
 # twips; the well is lit blue on its page. The game goes on beneath every page, and after the
-# last one "Help" is unticked: the next click starts a new tour, which the close box ends.
+# last one "Help" is unticked: the next click starts a new tour, which the close box ends. A
+# game that ends under a page closes it; "Да" goes on with the tour, "Нет" ends the program.
 #
 # usage: e2e_help.sh PROGRAM [SCREENSHOT_DIR]
 set -euo pipefail
@@ -139,6 +140,53 @@ sleep 1.5
 [ -z "$(window_named "$help_caption")" ] || fail "the tour went on after Закрыть"
 log "the close box and Закрыть end a tour; Help is unticked after each"
 
-wmctrl -c "Zelmora XII VELK"
-expect_ended 15 "after the main window's close"
+# A game that ends under a page: drops pile the figures up to row 7 of the well, then a tour
+# starts and the next landings end the game. The page closes before the name is asked; after
+# "Да" the tour goes on with its next page, after "Нет" the program ends cleanly.
+cell_x() { echo $((mc[0] + 8 + 2 + ($1 * 250 + 125) * 229 / 3760)); }
+cell_y() { echo $((mc[1] + 7 + 2 + ($1 * 250 + 125) * 429 / 7760)); }
+stack_high() {
+    local column
+    for column in 4 5 6 7 8; do
+        [ "$(pixel "$(cell_x "$column")" "$(cell_y 7)")" = "#000000" ] || return 0
+    done
+    return 1
+}
+game_over_under_a_page() {
+    local drops=0
+    xdotool windowactivate --sync "$main" 2>/dev/null || true
+    while ! stack_high; do
+        [ "$drops" -lt 60 ] || fail "the figures do not pile up"
+        xdotool key Down
+        drops=$((drops + 1))
+        sleep 0.6
+    done
+    [ -z "$(window_named ZelmoraPro)" ] || fail "the game ended before the tour"
+    click_main 272 506
+    wait_page "" >/dev/null || fail "no page for the game over"
+    wait_for 120 sh -c "[ -n \"\$(xdotool search --onlyvisible --name '^ZelmoraPro\$')\" ]" ||
+        fail "the game did not end under the page"
+    [ -z "$(window_named "$help_caption")" ] || fail "the page stayed open at the game over"
+    log "game over under a page after $drops drops; the page closed"
+    local dialog
+    dialog=$(window_named ZelmoraPro)
+    xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+    xdotool key Return
+    wait_for 10 sh -c "xdotool search --onlyvisible --name '^ZelmoraPro\$' | grep -qvx '$dialog'" ||
+        fail "no game-over question after the name"
+    question=$(xdotool search --onlyvisible --name '^ZelmoraPro$' | grep -vx "$dialog" | head -n1)
+    xdotool windowactivate --sync "$question" 2>/dev/null || true
+}
+
+game_over_under_a_page
+xdotool key space  # "Да" has the focus
+help=$(wait_page "") || fail "the tour did not go on after Да"
+xdotool mousemove --window "$help" 52 168 click 1
+log "after Да the tour went on"
+
+game_over_under_a_page
+xdotool key Tab
+sleep 0.2
+xdotool key space  # "Нет"
+expect_ended 15 "after Нет with a tour running"
 log "passed in $((SECONDS - started)) s"
