@@ -47,11 +47,11 @@ void HelpTour::tour() {
     abandoned_ = false;
     playRandomSound();
 
-    QListWidget* table = window_.sideWindows().lstTable();
+    const QPointer<QListWidget> table = window_.sideWindows().lstTable();
     setListBackColor(table, kRed);
     help_->strText = QString::fromUtf16(kRecordsText);
     if (!showPage()) return;
-    setListBackColor(table, kBlack);
+    if (table) setListBackColor(table, kBlack);
 
     if (!ending()) {
         // A copy: the walk holds no reference into the table across the pages' event loops.
