@@ -14,6 +14,7 @@
 #include "ui/AppIcon.h"
 #include "ui/EnterNameDialog.h"
 #include "ui/GameOverDialog.h"
+#include "ui/HelpTour.h"
 #include "ui/KeyPreview.h"
 #include "ui/Twips.h"
 #include "ui/WellPainter.h"
@@ -49,6 +50,7 @@ MainWindow::MainWindow(RandomSource* random, Clock* clock)
     }
     clock_ = clock;
     game_ = std::make_unique<Game>(*this, *random, *clock);
+    tour_ = std::make_unique<HelpTour>(*this, *random);
 
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Zelmora XII VELK"));
@@ -91,7 +93,7 @@ void MainWindow::wireControls() {
     connect(u.chkPause, &QPushButton::toggled, this, [this] { chkPause_Click(); });
     connect(u.chkDemo, &QPushButton::toggled, this, [this] { chkDemo_Click(); });
     connect(u.chkExit, &QPushButton::toggled, this, [this] { chkExit_Click(); });
-    connect(u.chkHelp, &QPushButton::toggled, this, [this] { focusWell(); });
+    connect(u.chkHelp, &QPushButton::toggled, this, [this] { tour_->chkHelp_Click(); });
     connect(u.chkRec, &QCheckBox::toggled, this,
             [this](bool on) { SideWindows::setShown(side_.records(), on); });
     connect(u.chkStat, &QCheckBox::toggled, this,
@@ -570,6 +572,7 @@ void MainWindow::finishGame(int32_t points) {
         Clear_Best_Table();
         game_->Start_Game();
     } else {
+        tour_->abandon();
         endProcess();
     }
 }

@@ -22,6 +22,7 @@
 
 namespace zelmora {
 
+class HelpTour;
 class KeyPreview;
 class RandomSource;
 class Clock;
@@ -43,6 +44,9 @@ class MainWindow : public QWidget, public GameView, public StandingView {
     ControlTable& controls() { return table_; }
     MainWindowControls& ui() { return ui_; }
     SideWindows& sideWindows() { return side_; }
+    HelpTour& helpTour() { return *tour_; }
+    const SoundSet& sounds() const { return sounds_; }
+    const MusikModule& musik() const { return musik_; }
 
     // What Finish_Game asks and does; the real dialogs and the end of the process by default,
     // replaceable so a test can answer and survive.
@@ -56,6 +60,10 @@ class MainWindow : public QWidget, public GameView, public StandingView {
     void Draw_Grid();
     void Draw_Figure();
     QRect nextFigureRect() const;  // the preview square in pixels of the client area
+
+    // A sound by its number: 1 sndZelmora, 2 sndDown, 3 sndLeft, 4 sndRight, 5 sndRotate,
+    // 6 sndDrop, 7 sndDelLine; any other number, an empty image or "Music" off is silence.
+    void Play_Sound_Number(uint8_t n) { sounds_.Play_Sound_Number(n); }
 
     // Input: what the keys, the buttons and the demo call.
     void Form_KeyDown(int KeyCode);
@@ -138,6 +146,7 @@ class MainWindow : public QWidget, public GameView, public StandingView {
     std::unique_ptr<Clock> ownClock_;
     Clock* clock_ = nullptr;
     std::unique_ptr<Game> game_;
+    std::unique_ptr<HelpTour> tour_;
     ControlTable table_;
     MainWindowControls ui_;
     SideWindows side_;
