@@ -9,6 +9,7 @@
 
 #include "ui/GameTimer.h"
 #include "ui/MainWindowControls.h"
+#include "ui/ToolbarFrame.h"
 #include "ui/Twips.h"
 
 namespace zelmora {
@@ -37,6 +38,7 @@ HelpWindow::HelpWindow(QWidget* mainWindow)
       main_(mainWindow) {
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(QStringLiteral("Справка"));
+    frameAsToolbar(this);
     setAutoFillBackground(true);
     setBackColor(this, kBlue);
     // Only the page opening and the widening change the size; the player cannot.
