@@ -7,7 +7,8 @@
 namespace zelmora {
 
 // An 8-bit text file read whole: each line's exact bytes, without its CR LF (a bare LF or a bare
-// CR, as older systems wrote, also ends a line). The records and settings files are written in Windows-1251 with CR LF.
+// CR, as older systems wrote, also ends a line). The records and settings files are written in
+// Windows-1251 with CR LF.
 struct TextFileRead {
     enum class Status { Ok, Missing, Unreadable };
     Status status = Status::Missing;
@@ -22,10 +23,15 @@ std::string joinLines(const std::vector<std::string>& lines);
 // Replaces the file atomically: a reader sees the old content or the new, never a torn one.
 bool writeTextLines(const std::string& path, const std::vector<std::string>& lines);
 
+// Rewrites an existing file in place, for a folder that refuses new files: no atomic replace
+// is possible there, and a reader may meet a torn file while it is written.
+bool writeTextLinesInPlace(const std::string& path, const std::vector<std::string>& lines);
+
 // Splits file bytes into lines as readTextLines does.
 std::vector<std::string> splitLines(const std::string& bytes);
 
-// A whole file as bytes; nothing if it is missing or cannot be read.
+// A whole file as bytes; nothing if it is missing or cannot be read, or when what could be
+// read does not match the size the file's server reports.
 std::optional<std::string> readWholeFile(const std::string& path);
 
 }  // namespace zelmora
