@@ -26,14 +26,21 @@ unshare -u true 2>/dev/null || share_skip "no UTS namespaces here (unshare -u fa
 share_work=$(mktemp -d "${TMPDIR:-/tmp}/zelmora-share.XXXXXX")
 share_dir=$share_work/served
 share_mounts=()
+share_clients=()
 share_sshd=
 share_made_run_dir=
 mkdir -p "$share_dir"
 
 share_cleanup() {
     local m
+    trap '' PIPE
+    set +e
     for m in "${share_mounts[@]}"; do
-        fusermount3 -u -z "$m" 2>/dev/null || umount -l "$m" 2>/dev/null || true
+        fusermount3 -u "$m" 2>/dev/null || fusermount3 -u -z "$m" 2>/dev/null || true
+    done
+    for m in "${share_clients[@]}"; do
+        kill "$m" 2>/dev/null || true
+        wait "$m" 2>/dev/null || true
     done
     if [ -n "$share_sshd" ]; then
         kill "$share_sshd" 2>/dev/null || true
@@ -101,16 +108,27 @@ share_ssh() {
 }
 
 share_mount() {
-    local dir=$1 options=$2 opts
+    local dir=$1 options=$2 pid
     mkdir -p "$dir"
-    mapfile -t opts < <(share_ssh_options)
-    # sshfs hands -o options to ssh; -p is its own.
-    sshfs "root@127.0.0.1:$share_dir" "$dir" -p "$share_port" \
+    # In the foreground, so that its process and its ssh can be stopped by their ids.
+    sshfs -f "root@127.0.0.1:$share_dir" "$dir" -p "$share_port" \
         -o "ssh_command=ssh -F /dev/null" -o BatchMode=yes -o IdentitiesOnly=yes \
         -o "IdentityFile=$share_work/user_key" -o "UserKnownHostsFile=$share_work/known_hosts" \
-        -o StrictHostKeyChecking=yes ${options:+-o "$options"} ||
-        return 1
+        -o StrictHostKeyChecking=yes ${options:+-o "$options"} 2>>"$share_work/sshfs.log" &
+    pid=$!
     share_mounts+=("$dir")
+    share_clients+=("$pid")
+    local tries
+    for tries in $(seq 100); do
+        if grep -qs " $dir fuse.sshfs " /proc/mounts; then
+            share_clients+=($(pgrep -P "$pid" || true))
+            return 0
+        fi
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "sshfs could not mount the share: $(cat "$share_work/sshfs.log")"
+    return 1
 }
 
 on_host() {
