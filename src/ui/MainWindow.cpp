@@ -15,6 +15,7 @@
 #include "ui/EnterNameDialog.h"
 #include "ui/GameOverDialog.h"
 #include "ui/KeyPreview.h"
+#include "ui/PaintingWait.h"
 #include "ui/Twips.h"
 #include "ui/WellPainter.h"
 
@@ -561,7 +562,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // --- Records, standing and settings -----------------------------------------------------------
 
 RecordsTable& MainWindow::recordsTable() {
-    if (!records_) records_ = std::make_unique<RecordsTable>(programFolder, *clock_);
+    if (!records_) {
+        records_ = std::make_unique<RecordsTable>(programFolder, *clock_);
+        records_->setLockWait(&PaintingWait::wait);
+    }
     return *records_;
 }
 
