@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool openbox wmctrl imagemagick x11-utils
   fonts-wine fonts-liberation2
+  openssh-server openssh-client sshfs fuse3
 )
 
 missing=()

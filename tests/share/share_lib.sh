@@ -5,7 +5,7 @@
 #
 #   share_start            the server, serving the folder $share_dir
 #   share_mount DIR OPTS   mounts the served folder at DIR with the sshfs options OPTS
-#   on_host NAME CMD...    runs CMD with its own host name (a UTS namespace of its own)
+#   on_host NAME CMD... &  runs CMD with its own host name (a UTS namespace of its own)
 
 # The options under which a client sees the other clients' writes when it opens a file.
 share_coherent_options=dir_cache=no,attr_timeout=0,entry_timeout=0,negative_timeout=0
@@ -131,8 +131,9 @@ share_mount() {
     return 1
 }
 
+# Run it in the background (on_host NAME CMD... &): it becomes CMD itself, so $! is CMD's id.
 on_host() {
     local name=$1
     shift
-    unshare -u sh -c 'hostname "$0" && exec "$@"' "$name" "$@"
+    exec unshare -u sh -c 'hostname "$0" && exec "$@"' "$name" "$@"
 }
