@@ -7,6 +7,10 @@
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
 #endif
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -28,6 +32,37 @@ std::optional<int64_t> freshFileSize(const std::string& path) {
     const QFileInfo info(QString::fromStdString(path));
     if (!info.exists()) return std::nullopt;
     return info.size();
+}
+
+std::optional<std::string> readUncached(const std::string& path) {
+#ifdef Q_OS_LINUX
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECT | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    // Direct reads want a buffer aligned to the device's blocks.
+    constexpr size_t kAlign = 4096;
+    constexpr size_t kChunk = 16 * kAlign;
+    std::unique_ptr<char, decltype(&std::free)> buffer(
+        static_cast<char*>(std::aligned_alloc(kAlign, kChunk)), &std::free);
+    std::optional<std::string> bytes;
+    if (buffer) {
+        bytes.emplace();
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer.get(), kChunk);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                bytes.reset();
+                break;
+            }
+            if (got == 0) break;
+            bytes->append(buffer.get(), static_cast<size_t>(got));
+        }
+    }
+    ::close(fd);
+    return bytes;
+#else
+    Q_UNUSED(path);
+    return std::nullopt;
+#endif
 }
 
 bool touchFile(const std::string& path) {

@@ -13,6 +13,10 @@ namespace zelmora {
 // can force that (Linux: statx with AT_STATX_FORCE_SYNC). Nothing when it cannot be looked up.
 std::optional<int64_t> freshFileSize(const std::string& path);
 
+// The whole file read past the client's page cache (O_DIRECT), straight from its server on a
+// network file system. Nothing when the file system offers no such read or the read fails.
+std::optional<std::string> readUncached(const std::string& path);
+
 // The file's modification time set to now. False when it cannot be set.
 bool touchFile(const std::string& path);
 

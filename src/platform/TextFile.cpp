@@ -80,6 +80,14 @@ std::optional<std::string> readWholeFile(const std::string& path) {
     constexpr int kRetryMs = 10;
     for (int attempt = 1;; ++attempt) {
         const std::optional<int64_t> size = freshFileSize(path);
+        // Past the page cache where the file system allows it: a client that takes its cached
+        // attributes for the file's would otherwise also keep its cached pages.
+        if (auto direct = readUncached(path)) {
+            if (!size || static_cast<int64_t>(direct->size()) == *size || attempt == kAttempts)
+                return direct;
+            QThread::msleep(kRetryMs);
+            continue;
+        }
         QFile file(QString::fromStdString(path));
         if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
         const QByteArray bytes = file.readAll();

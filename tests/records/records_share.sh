@@ -41,13 +41,16 @@ for h in 1 2 3 4; do
 done
 table=$share_dir/ZelmoraFathers.txt
 
-# Starts records_writer ARGS... on host NAME with the folder of mount M; its output in out-NAME.
+# Starts records_writer ARGS... on host NAME with the folder of mount M (and the subfolder
+# SUB of the share); its output in out-NAME.
 run_writer() {
     local name=$1 mount=$2
     shift 2
-    on_host "$name" "$writer" "$1" "$share_work/m$mount" "${@:2}" >"$share_work/out-$name" 2>&1 &
+    on_host "$name" "$writer" "$1" "$share_work/m$mount${sub:+/$sub}" "${@:2}" \
+        >"$share_work/out-$name" 2>&1 &
     pids+=($!)
 }
+sub=
 # Checks what the writers on the named hosts reported against the table on the server.
 check_reports() {
     local name entry
@@ -111,3 +114,19 @@ wait "$waiting" || true
 check_reports host7
 [ "$(present)" -eq 96 ] || fail "$(present) of 96 results in the table after the slow writer"
 echo "a slow live writer kept its lock; the waiting computer saved after it"
+
+# The same overlapping saves through four mounts with sshfs's default caches, in a folder of
+# their own on the share.
+mkdir "$share_dir/defaults"
+for h in 5 6 7 8; do share_mount "$share_work/m$h" "" || fail "sshfs mount $h failed"; done
+table=$share_dir/defaults/ZelmoraFathers.txt
+sub=defaults
+started=()
+for h in 5 6 7 8; do
+    run_writer "host$h" "$h" add "$h" 20
+    started+=($!)
+done
+for p in "${started[@]}"; do wait "$p" || true; done
+check_reports host5 host6 host7 host8
+[ "$(present)" -eq 80 ] || fail "$(present) of 80 results in the table with sshfs's default caches"
+echo "with sshfs's default caches: all 80 results in the table, every save reported done"
