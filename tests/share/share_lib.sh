@@ -28,7 +28,6 @@ share_dir=$share_work/served
 share_mounts=()
 share_clients=()
 share_sshd=
-share_made_run_dir=
 mkdir -p "$share_dir"
 
 share_cleanup() {
@@ -46,7 +45,6 @@ share_cleanup() {
         kill "$share_sshd" 2>/dev/null || true
         wait "$share_sshd" 2>/dev/null || true
     fi
-    if [ -n "$share_made_run_dir" ]; then rmdir /run/sshd 2>/dev/null || true; fi
     rm -rf "$share_work"
 }
 
@@ -56,11 +54,9 @@ share_start() {
     ssh-keygen -q -t ed25519 -N '' -f "$share_work/host_key"
     ssh-keygen -q -t ed25519 -N '' -f "$share_work/user_key"
     cp "$share_work/user_key.pub" "$share_work/authorized_keys"
-    # sshd insists on its privilege separation folder.
-    if [ ! -d /run/sshd ]; then
-        mkdir -p /run/sshd
-        share_made_run_dir=1
-    fi
+    # sshd insists on its privilege separation folder. It stays: another test's server may
+    # still need it.
+    mkdir -p /run/sshd
     local attempt
     for attempt in 1 2 3 4 5 6 7 8; do
         share_port=$((20000 + RANDOM % 40000))
