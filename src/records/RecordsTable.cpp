@@ -232,7 +232,6 @@ RecordsTable::FinishOutcome RecordsTable::Finish_Record(int32_t lngResult,
     // The dialog may have been open for minutes: merge into the file as it is now.
     RecordsLock lock = makeLock();
     const RecordsLock::Result taken = lock.take();
-    if (taken == RecordsLock::Result::Held) lock.refresh();
     Parsed disk = readFile();
     const Status onDisk = disk.status;
     adopt(std::move(disk));

@@ -61,7 +61,8 @@ class RecordsTable {
 
     // Replaces the lists with the file's content, writing the fresh table first if there is none.
     LoadStatus Load_Best_Table();
-    // Rewrites the file from the lists, atomically and under the lock. False when it could not.
+    // Rewrites the file from the lists, atomically and under the lock (in place where the folder
+    // refuses new files). False when it could not.
     bool Save_Best_Table();
     void Clear_Best_Table();
     // The lines of the records window's list, one per entry.
