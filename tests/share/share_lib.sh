@@ -123,6 +123,13 @@ share_mount() {
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
+    # A machine where FUSE mounts are not allowed (a container without the right) is no fault
+    # of the program.
+    if [ ${#share_mounts[@]} -eq 1 ] &&
+        grep -qiE 'fuse: (device not found|failed to open /dev/fuse)|mount.*(not permitted|permission denied)' \
+            "$share_work/sshfs.log"; then
+        share_skip "FUSE mounts are not allowed here: $(tail -n 1 "$share_work/sshfs.log")"
+    fi
     echo "sshfs could not mount the share: $(cat "$share_work/sshfs.log")"
     return 1
 }
