@@ -11,6 +11,7 @@ packages=(
   xvfb xauth xdotool openbox wmctrl imagemagick x11-utils
   fonts-wine fonts-liberation2
   desktop-file-utils libglib2.0-bin
+  openssh-server openssh-client sshfs fuse3
 )
 
 missing=()

@@ -25,10 +25,15 @@ std::string joinLines(const std::vector<std::string>& lines);
 // Replaces the file atomically: a reader sees the old content or the new, never a torn one.
 bool writeTextLines(const std::string& path, const std::vector<std::string>& lines);
 
+// Rewrites an existing file in place, for a folder that refuses new files: no atomic replace
+// is possible there, and a reader may meet a torn file while it is written.
+bool writeTextLinesInPlace(const std::string& path, const std::vector<std::string>& lines);
+
 // Splits file bytes into lines as readTextLines does.
 std::vector<std::string> splitLines(const std::string& bytes);
 
-// A whole file as bytes; nothing if it is missing or cannot be read.
+// A whole file as bytes; nothing if it is missing or cannot be read, or when what could be
+// read does not match the size the file's server reports.
 std::optional<std::string> readWholeFile(const std::string& path);
 
 }  // namespace zelmora

@@ -1,9 +1,6 @@
 #include "records/RecordsTable.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QLockFile>
-#include <QThread>
 #include <utility>
 
 #include "platform/CodePage.h"
@@ -14,14 +11,6 @@ namespace zelmora {
 namespace {
 
 using Status = TextFileRead::Status;
-
-// A copy holds the lock only to read and rewrite a small file; one older than this belongs to
-// a copy that died (on another computer, where its process cannot be looked up).
-constexpr int kStaleLockMs = 3000;
-// Long enough to outlast a stale lock of a dead copy.
-constexpr int kLockWaitMs = 8000;
-// Copies waiting for each other try again this often, rather than backing off for seconds.
-constexpr int kLockRetryMs = 10;
 
 const std::string kFreshName = "Tavik";
 const std::string kFreshScore = "0";
@@ -54,18 +43,6 @@ std::string encodeName(const QString& text) {
     }
     replaceControlBytes(bytes);
     return bytes;
-}
-
-// Takes the lock beside the records file, waiting for another copy to finish its rewrite.
-// False when there is no folder to write in or the lock does not go away.
-bool takeLock(QLockFile& lock) {
-    lock.setStaleLockTime(kStaleLockMs);
-    QDeadlineTimer deadline(kLockWaitMs);
-    while (!lock.tryLock(0)) {
-        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired()) return false;
-        QThread::msleep(kLockRetryMs);
-    }
-    return true;
 }
 
 }  // namespace
@@ -103,8 +80,8 @@ RecordsTable::LoadStatus RecordsTable::Load_Best_Table() {
     if (parsed.status == Status::Missing) {
         // The fresh file is written only while there is still none: another copy may have
         // written its table in the meantime.
-        QLockFile lock(lockPath());
-        if (takeLock(lock)) {
+        RecordsLock lock = makeLock();
+        if (lock.take() == RecordsLock::Result::Held) {
             parsed = readFile();
             if (parsed.status == Status::Missing &&
                 writeTextLines(filePath().toStdString(), {kFreshName, kFreshScore})) {
@@ -152,12 +129,33 @@ std::vector<std::string> RecordsTable::fileLines() const {
     return lines;
 }
 
+RecordsLock RecordsTable::makeLock() const {
+    return RecordsLock(lockPath(), folder_, lockTiming_, lockWait_);
+}
+
+bool RecordsTable::write(RecordsLock& lock, RecordsLock::Result taken, Status onDisk) const {
+    switch (taken) {
+        case RecordsLock::Result::Held:
+            lock.refresh();
+            return writeTextLines(filePath().toStdString(), fileLines());
+        case RecordsLock::Result::FolderReadOnly:
+            // Where only the table itself may be written it is rewritten in place, unlocked,
+            // rather than lost.
+            return onDisk == Status::Ok &&
+                   writeTextLinesInPlace(filePath().toStdString(), fileLines());
+        case RecordsLock::Result::Busy:
+            break;
+    }
+    return false;
+}
+
 bool RecordsTable::Save_Best_Table() {
-    QLockFile lock(lockPath());
-    if (!takeLock(lock)) return false;
+    RecordsLock lock = makeLock();
+    const RecordsLock::Result taken = lock.take();
     // A table that exists but cannot be read is never replaced.
-    if (readTextLines(filePath().toStdString()).status == Status::Unreadable) return false;
-    return writeTextLines(filePath().toStdString(), fileLines());
+    const Status onDisk = readTextLines(filePath().toStdString()).status;
+    if (onDisk == Status::Unreadable) return false;
+    return write(lock, taken, onDisk);
 }
 
 void RecordsTable::Clear_Best_Table() {
@@ -252,10 +250,10 @@ RecordsTable::FinishOutcome RecordsTable::Finish_Record(int32_t lngResult,
     }
 
     // The dialog may have been open for minutes: merge into the file as it is now.
-    QLockFile lock(lockPath());
-    const bool locked = takeLock(lock);
+    RecordsLock lock = makeLock();
+    const RecordsLock::Result taken = lock.take();
     Parsed disk = readFile();
-    const bool readable = disk.status != Status::Unreadable;
+    const Status onDisk = disk.status;
     adopt(std::move(disk));
     if (name) {
         if (const auto index = insertionIndex(colScores_, lngResult)) {
@@ -264,7 +262,7 @@ RecordsTable::FinishOutcome RecordsTable::Finish_Record(int32_t lngResult,
             outcome.place = at + 1;
         }
     }
-    if (locked && readable) outcome.saved = writeTextLines(filePath().toStdString(), fileLines());
+    if (onDisk != Status::Unreadable) outcome.saved = write(lock, taken, onDisk);
     return outcome;
 }
 

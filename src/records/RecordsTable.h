@@ -9,6 +9,7 @@
 
 #include "platform/Clock.h"
 #include "platform/TextFile.h"
+#include "records/RecordsLock.h"
 
 namespace zelmora {
 
@@ -55,13 +56,18 @@ class RecordsTable {
     // Set by every name question: true when the dialog was closed other than by OK.
     bool bCancelRecord() const { return bCancelRecord_; }
 
+    // How a busy lock is awaited: the window passes a wait that keeps it painting.
+    void setLockWait(RecordsLock::Wait wait) { lockWait_ = std::move(wait); }
+    void setLockTiming(const RecordsLock::Timing& timing) { lockTiming_ = timing; }
+
     QString filePath() const;
     // Held by a copy while it reads, merges and replaces the file.
     QString lockPath() const;
 
     // Replaces the lists with the file's content, writing the fresh table first if there is none.
     LoadStatus Load_Best_Table();
-    // Rewrites the file from the lists, atomically and under the lock. False when it could not.
+    // Rewrites the file from the lists, atomically and under the lock (in place where the folder
+    // refuses new files). False when it could not.
     bool Save_Best_Table();
     void Clear_Best_Table();
     // The lines of the records window's list, one per entry.
@@ -74,8 +80,9 @@ class RecordsTable {
     // asks for the name without holding the lock; then, under the lock, re-reads the file,
     // inserts the result into what is on disk by the same rule, and replaces the file. The file
     // is rewritten even when nothing entered. The lists end as the table written; the game
-    // then calls Fill_Best_Table. A file that exists but cannot be read, or a folder where the
-    // lock cannot be taken, is left as it is: the result then lives in memory for this session.
+    // then calls Fill_Best_Table. A file that exists but cannot be read, or a lock that stays
+    // busy, leaves the file as it is: the result then lives in memory for this session. In a
+    // folder that refuses new files the existing file is rewritten in place.
     // Replaces Add_Record + Save_Best_Table, which remain for the plain routine order.
     FinishOutcome Finish_Record(int32_t lngResult, const NameAsker& askName);
 
@@ -96,6 +103,10 @@ class RecordsTable {
     };
 
     Parsed readFile() const;
+    RecordsLock makeLock() const;
+    // Writes the lists as the lock allows: replaced atomically under it, in place where the
+    // folder takes no lock, not at all when the lock stayed busy or nothing is there to rewrite.
+    bool write(RecordsLock& lock, RecordsLock::Result taken, TextFileRead::Status onDisk) const;
     // Takes a table read from the file; a missing file gives the fresh table, an unreadable one
     // leaves the lists as they are.
     void adopt(Parsed&& parsed);
@@ -111,6 +122,8 @@ class RecordsTable {
     std::vector<std::string> scoreDigits_;  // beside colScores_, entry for entry
     bool byteOrderMark_ = false;            // the file read last began with a UTF-8 mark
     bool bCancelRecord_ = false;
+    RecordsLock::Timing lockTiming_;
+    RecordsLock::Wait lockWait_;
 };
 
 }  // namespace zelmora

@@ -16,6 +16,7 @@
 #include "ui/GameOverDialog.h"
 #include "ui/HelpTour.h"
 #include "ui/KeyPreview.h"
+#include "ui/PaintingWait.h"
 #include "ui/Twips.h"
 #include "ui/WellPainter.h"
 #include "ui/WindowPlaces.h"
@@ -590,7 +591,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // --- Records, standing and settings -----------------------------------------------------------
 
 RecordsTable& MainWindow::recordsTable() {
-    if (!records_) records_ = std::make_unique<RecordsTable>(programFolder, *clock_);
+    if (!records_) {
+        records_ = std::make_unique<RecordsTable>(programFolder, *clock_);
+        records_->setLockWait(&PaintingWait::wait);
+    }
     return *records_;
 }
 

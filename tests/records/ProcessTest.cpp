@@ -4,10 +4,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -169,6 +171,65 @@ INSTANTIATE_TEST_SUITE_P(
         // Load status 0: read; by the game's end the table read at the start is kept.
         UnreadableCase{"UnreadableByTheGamesEnd", true,
                        "loaded 0 saved 0\nAnn 300\nMe 200\nBob 100\n"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// A writer run as an unprivileged user, for whom file permissions apply; nothing when that
+// is impossible here.
+std::optional<QProcess::ExitStatus> runAsNobody(const QStringList& args, QByteArray* out) {
+    if (geteuid() != 0 || QStandardPaths::findExecutable("setpriv").isEmpty()) return std::nullopt;
+    QProcess writer;
+    writer.start("setpriv",
+                 QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", kWriter} + args);
+    if (!writer.waitForFinished(60000)) return std::nullopt;
+    *out = writer.readAllStandardOutput() + writer.readAllStandardError();
+    return writer.exitStatus();
+}
+
+struct ReadOnlyFolderCase {
+    const char* what;
+    QFile::Permissions fileMode;
+    bool kept;  // the new result reaches the file
+};
+
+class ReadOnlyFolder : public ::testing::TestWithParam<ReadOnlyFolderCase> {};
+
+TEST_P(ReadOnlyFolder, ATableInAFolderThatRefusesNewFilesIsRewrittenInPlaceWhenItMayBeWritten) {
+    const ReadOnlyFolderCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = QString::fromStdString(recordsPath(dir));
+    ASSERT_TRUE(writeTextLines(path.toStdString(), {"Old", " 700 "}));
+    const auto rw = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(path, c.fileMode));
+    ASSERT_TRUE(QFile::setPermissions(dir.path(),
+                                      rw | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+
+    QByteArray out;
+    const auto ended = runAsNobody({"add", dir.path(), "1", "1"}, &out);
+    if (!ended)
+        GTEST_SKIP() << "cannot run the writer as an unprivileged user (needs root and setpriv)";
+    EXPECT_EQ(*ended, QProcess::NormalExit);
+
+    const auto bytes = readWholeFile(path.toStdString());
+    ASSERT_TRUE(bytes);
+    const std::string withResult = "w1-1\r\n 1001 \r\nOld\r\n 700 \r\n";
+    EXPECT_EQ(*bytes, c.kept ? withResult : std::string("Old\r\n 700 \r\n"));
+    // The save is reported as it went.
+    EXPECT_TRUE(out.contains(c.kept ? "saved w1-1" : "failed w1-1")) << out.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+              QStringList{"ZelmoraFathers.txt"});
+    QFile::setPermissions(dir.path(), rw | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RecordsBetweenCopies, ReadOnlyFolder,
+    ::testing::Values(ReadOnlyFolderCase{"WritableFile",
+                                         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                             QFile::WriteGroup | QFile::ReadOther |
+                                             QFile::WriteOther,
+                                         true},
+                      ReadOnlyFolderCase{"ReadOnlyFile",
+                                         QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther,
+                                         false}),
     [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -1,15 +1,22 @@
 // A copy of the game's records side, started many times at once by the process tests.
-//   records_writer add <folder> <id> <count>  adds <count> results id*1000+1 .. id*1000+count,
-//                                             each after a name dialog of random length
-//   records_writer climb <folder>             adds ever better results until it is killed,
-//                                             printing each result once its file is written
+//   records_writer add <folder> <id> <count> [stale-ms]
+//       adds <count> results id*1000+1 .. id*1000+count, each after a name dialog of random
+//       length; prints "saved <name>" or "failed <name>" for each, then the number saved
+//   records_writer climb <folder>
+//       adds ever better results until it is killed, printing each result once its file is
+//       written
+//   records_writer hold <folder> <ms> [stale-ms]
+//       takes the lock, prints "held", keeps it <ms> while renewing it as a slow writer at work
+//       would (0: until killed, never renewed), then ends with 0 only if the lock was still its
+//       own
 //   records_writer finish <folder> <result> <keep|revoke>
-//                                             one game: reads the table, (revoke: takes away
-//                                             the read permission of the file), enters the
-//                                             result, and prints the load status, whether the
-//                                             file was saved and the table as it then stands
+//       one game: reads the table, (revoke: takes away the read permission of the file),
+//       enters the result, and prints the load status, whether the file was saved and the
+//       table as it then stands
 #include <QCoreApplication>
 #include <QFile>
+#include <QLockFile>
+#include <QSysInfo>
 #include <QThread>
 #include <cstdio>
 #include <random>
@@ -20,9 +27,19 @@
 
 namespace {
 
-int add(const QString& folder, int id, int count) {
+zelmora::RecordsLock::Timing timing(const QStringList& args, int at) {
+    zelmora::RecordsLock::Timing t;
+    if (args.size() > at) {
+        t.staleMs = args[at].toInt();
+        t.waitMs = 4 * t.staleMs;
+    }
+    return t;
+}
+
+int add(const QString& folder, int id, int count, const zelmora::RecordsLock::Timing& t) {
     zelmora::SystemClock clock;
     zelmora::RecordsTable table(folder, clock);
+    table.setLockTiming(t);
     table.Load_Best_Table();
     std::mt19937 random(static_cast<unsigned>(id));
     int saved = 0;
@@ -32,7 +49,9 @@ int add(const QString& folder, int id, int count) {
             QThread::msleep(std::uniform_int_distribution<unsigned>(0, 15)(random));
             return name;
         });
-        if (outcome.entered && outcome.saved) ++saved;
+        const bool done = outcome.entered && outcome.saved;
+        if (done) ++saved;
+        std::printf("%s %s\n", done ? "saved" : "failed", qPrintable(name));
     }
     std::printf("%d\n", saved);
     return saved == count ? 0 : 1;
@@ -67,15 +86,46 @@ int finish(const QString& folder, int result, bool revoke) {
     return 0;
 }
 
+int hold(const QString& folder, int ms, const zelmora::RecordsLock::Timing& t) {
+    zelmora::SystemClock clock;
+    const zelmora::RecordsTable table(folder, clock);
+    zelmora::RecordsLock lock(table.lockPath(), folder, t, {});
+    if (lock.take() != zelmora::RecordsLock::Result::Held) return 3;
+    std::printf("held\n");
+    std::fflush(stdout);
+    if (ms == 0)
+        for (;;) QThread::sleep(60);
+    for (int waited = 0; waited < ms; waited += t.staleMs / 4) {
+        QThread::msleep(static_cast<unsigned long>(t.staleMs / 4));
+        lock.refresh();
+    }
+    qint64 pid = 0;
+    QString host, app;
+    QLockFile probe(table.lockPath());
+    const bool mine = probe.getLockInfo(&pid, &host, &app) &&
+                      pid == QCoreApplication::applicationPid() &&
+                      host == QSysInfo::machineHostName();
+    if (!mine)
+        std::fprintf(stderr, "the lock held by %s was broken\n",
+                     qPrintable(QSysInfo::machineHostName()));
+    return mine ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() == 5 && args[1] == "add") return add(args[2], args[3].toInt(), args[4].toInt());
+    if ((args.size() == 5 || args.size() == 6) && args[1] == "add")
+        return add(args[2], args[3].toInt(), args[4].toInt(), timing(args, 5));
     if (args.size() == 3 && args[1] == "climb") return climb(args[2]);
     if (args.size() == 5 && args[1] == "finish")
         return finish(args[2], args[3].toInt(), args[4] == "revoke");
-    std::fprintf(stderr, "usage: records_writer add <folder> <id> <count> | climb <folder>\n");
+    if ((args.size() == 4 || args.size() == 5) && args[1] == "hold")
+        return hold(args[2], args[3].toInt(), timing(args, 4));
+    std::fprintf(stderr,
+                 "usage: records_writer add <folder> <id> <count> [stale-ms]"
+                 " | climb <folder> | hold <folder> <ms> [stale-ms]"
+                 " | finish <folder> <result> <keep|revoke>\n");
     return 2;
 }

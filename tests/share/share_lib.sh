@@ -1,0 +1,142 @@
+# A network share on this computer for the tests of copies on several computers: an SSH server
+# bound to the loopback address with keys made for the run, and sshfs mounts of one folder, each
+# with a client cache of its own. Sourced by scripts with set -euo pipefail; call share_cleanup
+# from their EXIT trap. Exits 77 (skipped) where the tools, FUSE or namespaces are missing.
+#
+#   share_start            the server, serving the folder $share_dir
+#   share_mount DIR OPTS   mounts the served folder at DIR with the sshfs options OPTS
+#   on_host NAME CMD... &  runs CMD with its own host name (a UTS namespace of its own)
+
+# The options under which a client sees the other clients' writes when it opens a file.
+share_coherent_options=dir_cache=no,attr_timeout=0,entry_timeout=0,negative_timeout=0
+
+share_skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+
+for tool in sshd ssh ssh-keygen sshfs fusermount3 unshare hostname; do
+    command -v "$tool" >/dev/null || [ -x "/usr/sbin/$tool" ] ||
+        share_skip "$tool is missing (scripts/setup.sh installs it)"
+done
+[ "$(id -u)" -eq 0 ] || share_skip "the SSH server and the host names need root"
+[ -c /dev/fuse ] || share_skip "/dev/fuse is missing: no FUSE here"
+unshare -u true 2>/dev/null || share_skip "no UTS namespaces here (unshare -u fails)"
+
+share_work=$(mktemp -d "${TMPDIR:-/tmp}/zelmora-share.XXXXXX")
+share_dir=$share_work/served
+share_mounts=()
+share_clients=()
+share_sshd=
+mkdir -p "$share_dir"
+
+share_cleanup() {
+    local m
+    trap '' PIPE
+    set +e
+    for m in "${share_mounts[@]}"; do
+        fusermount3 -u "$m" 2>/dev/null || fusermount3 -u -z "$m" 2>/dev/null || true
+    done
+    for m in "${share_clients[@]}"; do
+        kill "$m" 2>/dev/null || true
+        wait "$m" 2>/dev/null || true
+    done
+    if [ -n "$share_sshd" ]; then
+        kill "$share_sshd" 2>/dev/null || true
+        wait "$share_sshd" 2>/dev/null || true
+    fi
+    rm -rf "$share_work"
+}
+
+share_start() {
+    local sshd_bin
+    sshd_bin=$(command -v sshd || echo /usr/sbin/sshd)
+    ssh-keygen -q -t ed25519 -N '' -f "$share_work/host_key"
+    ssh-keygen -q -t ed25519 -N '' -f "$share_work/user_key"
+    cp "$share_work/user_key.pub" "$share_work/authorized_keys"
+    # sshd insists on its privilege separation folder. It stays: another test's server may
+    # still need it.
+    mkdir -p /run/sshd
+    local attempt
+    for attempt in 1 2 3 4 5 6 7 8; do
+        share_port=$((20000 + RANDOM % 40000))
+        cat >"$share_work/sshd_config" <<CONF
+ListenAddress 127.0.0.1
+Port $share_port
+HostKey $share_work/host_key
+PidFile none
+AuthorizedKeysFile $share_work/authorized_keys
+PermitRootLogin prohibit-password
+PasswordAuthentication no
+KbdInteractiveAuthentication no
+UsePAM no
+StrictModes no
+Subsystem sftp internal-sftp
+CONF
+        "$sshd_bin" -D -e -f "$share_work/sshd_config" 2>"$share_work/sshd.log" &
+        share_sshd=$!
+        printf '[127.0.0.1]:%s %s\n' "$share_port" "$(cut -d' ' -f1,2 "$share_work/host_key.pub")" \
+            >"$share_work/known_hosts"
+        local tries
+        for tries in $(seq 50); do
+            kill -0 "$share_sshd" 2>/dev/null || break
+            if share_ssh true 2>/dev/null; then return 0; fi
+            sleep 0.1
+        done
+        kill "$share_sshd" 2>/dev/null || true
+        wait "$share_sshd" 2>/dev/null || true
+        share_sshd=
+    done
+    echo "the SSH server did not start: $(cat "$share_work/sshd.log")"
+    return 1
+}
+
+share_ssh_options() {
+    printf '%s\n' -F /dev/null -p "$share_port" -o BatchMode=yes -o IdentitiesOnly=yes \
+        -o "IdentityFile=$share_work/user_key" -o "UserKnownHostsFile=$share_work/known_hosts" \
+        -o StrictHostKeyChecking=yes
+}
+
+share_ssh() {
+    local opts
+    mapfile -t opts < <(share_ssh_options)
+    ssh "${opts[@]}" root@127.0.0.1 "$@"
+}
+
+share_mount() {
+    local dir=$1 options=$2 pid
+    mkdir -p "$dir"
+    # In the foreground, so that its process and its ssh can be stopped by their ids.
+    sshfs -f "root@127.0.0.1:$share_dir" "$dir" -p "$share_port" \
+        -o "ssh_command=ssh -F /dev/null" -o BatchMode=yes -o IdentitiesOnly=yes \
+        -o "IdentityFile=$share_work/user_key" -o "UserKnownHostsFile=$share_work/known_hosts" \
+        -o StrictHostKeyChecking=yes ${options:+-o "$options"} 2>>"$share_work/sshfs.log" &
+    pid=$!
+    share_mounts+=("$dir")
+    share_clients+=("$pid")
+    local tries
+    for tries in $(seq 100); do
+        if grep -qs " $dir fuse.sshfs " /proc/mounts; then
+            share_clients+=($(pgrep -P "$pid" || true))
+            return 0
+        fi
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    # A machine where FUSE mounts are not allowed (a container without the right) is no fault
+    # of the program.
+    if [ ${#share_mounts[@]} -eq 1 ] &&
+        grep -qiE 'fuse: (device not found|failed to open /dev/fuse)|mount.*(not permitted|permission denied)' \
+            "$share_work/sshfs.log"; then
+        share_skip "FUSE mounts are not allowed here: $(tail -n 1 "$share_work/sshfs.log")"
+    fi
+    echo "sshfs could not mount the share: $(cat "$share_work/sshfs.log")"
+    return 1
+}
+
+# Run it in the background (on_host NAME CMD... &): it becomes CMD itself, so $! is CMD's id.
+on_host() {
+    local name=$1
+    shift
+    exec unshare -u sh -c 'hostname "$0" && exec "$@"' "$name" "$@"
+}
