@@ -15,6 +15,8 @@ name=${ZELMORA_E2E_NAME:-"Вася Bot"}  # a blank and Cyrillic letters, 8 char
 source "$(dirname "$0")/lib.sh"
 
 start_display
+# Before the program starts, so that it reads the map once and xdotool never has to change it.
+keys_for "$name"
 make_game_folder
 start_program
 xprop -id "$main" _NET_WM_ICON | grep -aq 'Icon (64 x 64)' || fail "the main window has no icon"
@@ -58,13 +60,9 @@ log "game over after $drops drops: name dialog $dialog"
 sleep 0.5
 shot name-dialog
 
-# The preset name is selected. A character outside the keyboard's map is typed by remapping a
-# key, and the program may miss the first such key while it takes in the new map: a first
-# character and BackSpace empty the box whether or not that key arrived. Enter is Ok.
+# The preset name is selected, so the typed one replaces it; every letter has its own key
+# (keys_for above). Enter is Ok.
 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-xdotool type --delay 50 "${name:0:1}"
-sleep 0.2
-xdotool key BackSpace
 xdotool type --delay 50 "$name"
 xdotool key Return
 wait_for 10 sh -c "! xdotool search --onlyvisible --name '^ZelmoraPro$' | grep -qx '$dialog'" ||
