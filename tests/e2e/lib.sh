@@ -90,7 +90,7 @@ start_display() {
 # none, so letters were lost or doubled under load. Needs a client that stays connected (the
 # window manager): when the last one leaves, the X server resets and forgets the map.
 keys_for() {
-    local points point symbol used=0 spare
+    local points point symbol added used=0 spare
     points=$(printf '%s' "$1" | iconv -f UTF-8 -t UTF-32BE | od -An -v -tx1 | tr -d ' \n' |
         fold -w8 | sort -u)
     mapfile -t spare < <(xmodmap -pke | sed -n 's/^keycode *\([0-9]*\) =$/\1/p' | awk '$1 > 8')
@@ -99,8 +99,9 @@ keys_for() {
         [ "$used" -lt "${#spare[@]}" ] || fail "no free key left for \"$1\""
         symbol=$(printf 'U%04X' $((16#$point)))
         xmodmap -e "keycode ${spare[used]} = $symbol $symbol" || fail "xmodmap refused $symbol"
-        xmodmap -pke | grep -q "^keycode *${spare[used]} = $symbol " ||
-            fail "$symbol did not reach the keyboard map"
+        added=$'\n'"keycode +${spare[used]} = $symbol "
+        [[ $'\n'$(xmodmap -pke) =~ $added ]] ||
+            fail "$symbol did not reach the keyboard map: $(xmodmap -pke | grep " ${spare[used]} =")"
         used=$((used + 1))
     done
     log "keyboard: $used keys added for \"$1\""
