@@ -8,7 +8,7 @@ packages=(
   libsdl2-mixer-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool openbox wmctrl imagemagick x11-utils
+  xvfb xauth xdotool openbox wmctrl imagemagick x11-utils x11-xserver-utils
   fonts-wine fonts-liberation2
   desktop-file-utils libglib2.0-bin
   openssh-server openssh-client sshfs fuse3

@@ -15,6 +15,8 @@ name=${ZELMORA_E2E_NAME:-"Вася Bot"}  # a blank and Cyrillic letters, 8 char
 source "$(dirname "$0")/lib.sh"
 
 start_display
+# Before the program starts, so that it reads the map once and xdotool never has to change it.
+keys_for "$name"
 make_game_folder
 start_program
 xprop -id "$main" _NET_WM_ICON | grep -aq 'Icon (64 x 64)' || fail "the main window has no icon"
@@ -68,20 +70,16 @@ expect_dialog_look() {
     if [ "${dx#-}" -gt 1 ] || [ "${dy#-}" -gt 1 ]; then
         fail "$2 not centred: frame $x $y $w $h on the main window's $mx $my $mw $mh"
     fi
-    if allowed_actions "$1" | grep -qE 'MINIMIZE|MAXIMIZE'; then
+    if grep -qE 'MINIMIZE|MAXIMIZE' <<<"$(allowed_actions "$1")"; then
         fail "$2 may be minimised or maximised: $(allowed_actions "$1" | tr '\n' ' ')"
     fi
     log "$2: frame $x $y $w $h centred on $mx $my $mw $mh"
 }
 expect_dialog_look "$dialog" "the name dialog"
 
-# The preset name is selected. A character outside the keyboard's map is typed by remapping a
-# key, and the program may miss the first such key while it takes in the new map: a first
-# character and BackSpace empty the box whether or not that key arrived. Enter is Ok.
+# The preset name is selected, so the typed one replaces it; every letter has its own key
+# (keys_for above). Enter is Ok.
 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-xdotool type --delay 50 "${name:0:1}"
-sleep 0.2
-xdotool key BackSpace
 xdotool type --delay 50 "$name"
 xdotool key Return
 wait_for 10 sh -c "! xdotool search --onlyvisible --name '^ZelmoraPro$' | grep -qx '$dialog'" ||

@@ -41,7 +41,7 @@ read -r mwm_flags mwm_functions mwm_decorations _ < <(xprop -id "$main" _MOTIF_W
 (((mwm_flags & 3) == 3)) || fail "Motif hints without functions and decorations: $mwm_flags"
 (((mwm_functions & 0x38) == 0x28)) || fail "Motif functions $mwm_functions: minimise and close only"
 (((mwm_decorations & 0x60) == 0x20)) || fail "Motif decorations $mwm_decorations: minimise only"
-if allowed_actions "$main" | grep -q MAXIMIZE; then
+if grep -q MAXIMIZE <<<"$(allowed_actions "$main")"; then
     fail "the main window may be maximised: $(allowed_actions "$main" | tr '\n' ' ')"
 fi
 
@@ -51,7 +51,7 @@ for caption in "The Best Of The Zelmora" Statistic Future; do
     wait_for 10 sh -c "[ -n \"\$(xdotool search --onlyvisible --name '^$caption\$')\" ]" ||
         fail "Auto did not show $caption"
     window=$(window_named "$caption")
-    if allowed_actions "$window" | grep -qE 'MINIMIZE|MAXIMIZE'; then
+    if grep -qE 'MINIMIZE|MAXIMIZE' <<<"$(allowed_actions "$window")"; then
         fail "$caption may be minimised or maximised: $(allowed_actions "$window" | tr '\n' ' ')"
     fi
 done

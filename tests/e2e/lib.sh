@@ -4,7 +4,7 @@
 # shellcheck disable=SC2034  # records and settings are for the scripts that source this
 : "${program:?}"
 
-for tool in Xvfb openbox xdotool wmctrl import xprop xwininfo iconv; do
+for tool in Xvfb openbox xdotool xmodmap wmctrl import xprop xwininfo iconv; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is missing (scripts/setup.sh installs it)"
         exit 77
@@ -81,6 +81,30 @@ start_display() {
     pids+=($!)
     wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
         fail "openbox did not start"
+}
+
+# Gives every character of $1 that the US keyboard lacks a key of its own, on keycodes that have
+# none, before the program starts. Otherwise xdotool type would bind each such character to a
+# spare key for one press and unbind it right after: the program learns of each change only by
+# a notice and then asks the server for the map, which may by then hold the next character or
+# none, so letters were lost or doubled under load. Needs a client that stays connected (the
+# window manager): when the last one leaves, the X server resets and forgets the map.
+keys_for() {
+    local points point symbol added used=0 spare
+    points=$(printf '%s' "$1" | iconv -f UTF-8 -t UTF-32BE | od -An -v -tx1 | tr -d ' \n' |
+        fold -w8 | sort -u)
+    mapfile -t spare < <(xmodmap -pke | sed -n 's/^keycode *\([0-9]*\) =$/\1/p' | awk '$1 > 8')
+    for point in $points; do
+        ((16#$point >= 0x80)) || continue
+        [ "$used" -lt "${#spare[@]}" ] || fail "no free key left for \"$1\""
+        symbol=$(printf 'U%04X' $((16#$point)))
+        xmodmap -e "keycode ${spare[used]} = $symbol $symbol" || fail "xmodmap refused $symbol"
+        added=$'\n'"keycode +${spare[used]} = $symbol "
+        [[ $'\n'$(xmodmap -pke) =~ $added ]] ||
+            fail "$symbol did not reach the keyboard map: $(xmodmap -pke | grep " ${spare[used]} =")"
+        used=$((used + 1))
+    done
+    log "keyboard: $used keys added for \"$1\""
 }
 
 # A fresh program folder: the executable and its sounds, nothing else.
