@@ -1,6 +1,7 @@
 #include "ui/WellCanvas.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -23,6 +24,7 @@ void WellCanvas::ensureImage() {
     const qreal dpr = devicePixelRatioF();
     const QSize size = (innerRect().size() * dpr).expandedTo(QSize(1, 1));
     if (image_.size() == size && qFuzzyCompare(imageDpr_, dpr)) return;
+    endDrawing();
     imageDpr_ = dpr;
     QImage fresh(size, QImage::Format_RGB32);
     fresh.fill(toQColor(back_));
@@ -73,8 +75,20 @@ void WellCanvas::repaintDevice(const QRect& rect) {
     update(logical);
 }
 
+// One painter stays open on the picture from the first drawing call until the picture is read
+// or shown: a figure's cells, the grid's lines and the well's cells are drawn on it in turn.
+QPainter& WellCanvas::drawing() {
+    if (!painter_.isActive()) painter_.begin(&image_);
+    return painter_;
+}
+
+void WellCanvas::endDrawing() const {
+    if (painter_.isActive()) painter_.end();
+}
+
 void WellCanvas::clear() {
     ensureImage();
+    endDrawing();
     image_.fill(toQColor(back_));
     update();
 }
@@ -82,7 +96,7 @@ void WellCanvas::clear() {
 void WellCanvas::line(double x1, double y1, double x2, double y2, Color color) {
     ensureImage();
     const int width = std::max(1, qRound(devicePixelRatioF()));
-    QPainter p(&image_);
+    QPainter& p = drawing();
     p.setPen(Qt::NoPen);
     p.setBrush(toQColor(color));
     const QPoint a(deviceX(x1), deviceY(y1)), b(deviceX(x2), deviceY(y2));
@@ -105,7 +119,7 @@ void WellCanvas::box(double x1, double y1, double x2, double y2, Color color) {
     ensureImage();
     const QRect r = deviceRect(x1, y1, x2, y2);
     const int width = std::max(1, qRound(devicePixelRatioF()));
-    QPainter p(&image_);
+    QPainter& p = drawing();
     p.fillRect(r.intersected(image_.rect()), toQColor(color));
     const QRect inside = r.adjusted(width, width, -width, -width);
     if (inside.isValid()) p.fillRect(inside.intersected(image_.rect()), toQColor(fill_));
@@ -115,18 +129,24 @@ void WellCanvas::box(double x1, double y1, double x2, double y2, Color color) {
 void WellCanvas::solidBox(double x1, double y1, double x2, double y2, Color color) {
     ensureImage();
     const QRect r = deviceRect(x1, y1, x2, y2);
-    QPainter p(&image_);
-    p.fillRect(r.intersected(image_.rect()), toQColor(color));
+    drawing().fillRect(r.intersected(image_.rect()), toQColor(color));
     repaintDevice(r.intersected(image_.rect()));
 }
 
 QImage WellCanvas::picture() const {
+    endDrawing();
     return image_.scaled(innerRect().size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
-void WellCanvas::paintEvent(QPaintEvent*) {
+void WellCanvas::paintEvent(QPaintEvent* event) {
     ensureImage();
+    endDrawing();
     QPainter p(this);
+    // A figure moving repaints a few cells: inside the frame the picture covers every pixel.
+    if (innerRect().contains(event->region().boundingRect())) {
+        p.drawImage(QRectF(innerRect()), image_);
+        return;
+    }
     QStyleOptionFrame frame;
     frame.initFrom(this);
     frame.frameShape = QFrame::StyledPanel;
