@@ -3,13 +3,14 @@
 # bare Qt window woken 64 times a second by the game's gravity timer (floor_reference), measured
 # in the same run by the same code. Every program starts in a fresh copy of the program folder.
 #
-#   CPU       utime+stime from /proc/PID/stat over a stretch of time, as a share of one core,
-#             and as a ratio to the bare timer's share measured the same way in the same run:
+#   CPU       the run time of all the program's threads over a stretch of time (the scheduler's
+#             count in /proc/PID/task/*/sched, else utime+stime from /proc/PID/stat), as a
+#             share of one core, and as a ratio to the bare timer's share in the same run:
 #               long cases, one start each, 1 s after the first paint, ZELMORA_IDLE_SECONDS:
 #                 the bare timer; the timer setting two label texts a tick; the game untouched at
 #                 level 0 (its first figure's time bonus runs out in the first 2 s); the game
 #                 with a key every 100 ms (Left, Up, Right, Up, ... through xdotool)
-#               short cases, ZELMORA_SHORT_STARTS starts summed, 0.3 s to 2.3 s after the first
+#               short cases, ZELMORA_SHORT_STARTS starts summed, 0.3 s to 1.8 s after the first
 #                 paint: the bare timer; the game's first figure falling while its time bonus
 #                 runs (a caption rewritten every tick); the game started at level 10 (a figure
 #                 falls a row every tick and lands about twice a second; the well fills in about
@@ -94,6 +95,22 @@ cpu_ticks() {
     read -r -a f <<<"$stat"
     echo $((f[11] + f[12]))
 }
+# CPU time of all threads of a process in microseconds: the scheduler's own count where the
+# kernel shows it (/proc/PID/task/*/sched, nanoseconds), else utime+stime (clock ticks).
+if [ -r "/proc/$$/sched" ] && grep -q '^se.sum_exec_runtime' "/proc/$$/sched"; then
+    cpu_us() {
+        awk '$1 == "se.sum_exec_runtime" { t += $3 } END { if (NR == 0) exit 1; printf "%d\n", t * 1000 }' \
+            /proc/"$1"/task/*/sched 2>/dev/null
+    }
+    cpu_source='the scheduler'"'"'s run time of every thread (/proc/PID/task/*/sched)'
+else
+    cpu_us() {
+        local t
+        t=$(cpu_ticks "$1") || return 1
+        echo $((t * 1000000 / hz))
+    }
+    cpu_source='utime+stime (/proc/PID/stat)'
+fi
 status_kb() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status" 2>/dev/null; }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "n/a"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -180,16 +197,16 @@ launch() {
 }
 
 # measure FROM_MS TO_MS: the started program's CPU time between two wall-clock moments after
-# its paint; sets cpu_ms and wall_ms. Fails if the program is gone meanwhile.
+# its paint; sets cpu_us_used (microseconds) and wall_ms. Fails if the program is gone meanwhile.
 measure() {
     local a b t_a t_b
     sleep_until_ms "$1"
     t_a=$(now_ms)
-    a=$(cpu_ticks "$game_pid") || return 1
+    a=$(cpu_us "$game_pid") || return 1
     sleep_until_ms "$2"
-    b=$(cpu_ticks "$game_pid") || return 1
+    b=$(cpu_us "$game_pid") || return 1
     t_b=$(now_ms)
-    cpu_ms=$(((b - a) * 1000 / hz))
+    cpu_us_used=$((b > a ? b - a : 0))
     wall_ms=$((t_b - t_a))
 }
 
@@ -215,7 +232,7 @@ long_case() {
         press_keys "$idle"
     fi
     measure "$start" $((start + idle * 1000)) || { echo "FAIL: $name ended during its measurement"; return 1; }
-    percent "$cpu_ms" "$wall_ms" >>"$work/case-$name"
+    percent "$cpu_us_used" $((wall_ms * 1000)) >>"$work/case-$name"
     if [ "$name" = "idle-${from//\//_}" ]; then
         local rss hwm anon
         rss=$(status_kb "$game_pid" VmRSS) && hwm=$(status_kb "$game_pid" VmHWM) && anon=$(status_kb "$game_pid" RssAnon)
@@ -227,7 +244,7 @@ long_case() {
 }
 
 # short_case NAME KIND BUILD [ARGS...]: ZELMORA_SHORT_STARTS starts, each measured from 0.3 s to
-# 2.3 s after its paint; their CPU and wall times summed. Level-0 game starts also give the
+# 1.8 s after its paint; their CPU and wall times summed. Level-0 game starts also give the
 # start-up times.
 short_case() {
     local name=$1 kind=$2 from=$3
@@ -239,9 +256,9 @@ short_case() {
             echo $((t_map - t0)) >>"$work/map-${from//\//_}"
             echo $((t_paint - t0)) >>"$work/paint-${from//\//_}"
         fi
-        measure $((t_paint + 300)) $((t_paint + 2300)) || { echo "FAIL: $name ended during its measurement"; return 1; }
-        cpu=$((cpu + cpu_ms))
-        wall=$((wall + wall_ms))
+        measure $((t_paint + 300)) $((t_paint + 1800)) || { echo "FAIL: $name ended during its measurement"; return 1; }
+        cpu=$((cpu + cpu_us_used))
+        wall=$((wall + wall_ms * 1000))
         stop_game
     done
     percent "$cpu" "$wall" >>"$work/case-$name"
@@ -304,7 +321,8 @@ measure_process() {
 
     echo
     echo "== CPU share of one core, game against the floor (Xvfb + openbox, SDL_AUDIODRIVER=dummy)"
-    echo "medians of $rounds rounds; ratio = share / the bare timer's share measured the same way in the same run"
+    echo "CPU time: $cpu_source; medians of $rounds rounds"
+    echo "ratio = share / the share of the bare Qt window with its 64 Hz timer (first row) in the same run"
     local header
     header=$(printf '%-52s' case)
     for b in "${builds[@]}"; do header+=$(printf '  %17s' "$(basename "$(cd "$b" && pwd)")"); done
@@ -318,13 +336,13 @@ measure_process() {
     keys=()
     for b in "${builds[@]}"; do keys+=("keys-${b//\//_}"); done
     row "a key every 100 ms (${idle} s)" floor-bare "${keys[@]}"
-    row "bare Qt window, fresh starts (${short_starts} x 2 s)" floor-bare-short floor-bare-short
+    row "bare Qt window, fresh starts (${short_starts} x 1.5 s)" floor-bare floor-bare-short
     keys=()
     for b in "${builds[@]}"; do keys+=("bonus-${b//\//_}"); done
-    row "time bonus running, untouched (${short_starts} x 2 s)" floor-bare-short "${keys[@]}"
+    row "time bonus running, untouched (${short_starts} x 1.5 s)" floor-bare "${keys[@]}"
     keys=()
     for b in "${builds[@]}"; do keys+=("level10-${b//\//_}"); done
-    row "level 10, untouched (${short_starts} x 2 s)" floor-bare-short "${keys[@]}"
+    row "level 10, untouched (${short_starts} x 1.5 s)" floor-bare "${keys[@]}"
 
     echo
     for b in "${builds[@]}"; do

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QFont>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 
 namespace zelmora {
@@ -7,8 +10,8 @@ namespace zelmora {
 // A label control of the main window: plain text, wrapped at word boundaries, in a place of a
 // fixed size. Some captions change at every tick of the game, so a new text only repaints the
 // label: no rich-text sniffing, no geometry update asking the window to lay out again (its place
-// gives it a fixed size, see setPlace), and the paint draws just the text over the filled
-// background.
+// gives it a fixed size, see setPlace), and the paint copies the caption as drawn before over
+// the filled background, or draws just the text the first time.
 class CaptionLabel : public QLabel {
     Q_OBJECT
   public:
@@ -16,6 +19,26 @@ class CaptionLabel : public QLabel {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+
+  private:
+    // Everything besides the text that the picture of a caption depends on.
+    struct Look {
+        QSize size;
+        qreal dpr = 0;
+        int dpiX = 0;
+        int dpiY = 0;
+        QFont font;
+        QRgb back = 0;
+        QRgb fore = 0;
+        bool enabled = false;
+        Qt::Alignment alignment;
+        bool operator==(const Look&) const = default;
+    };
+
+    void drawCaption(QPainter& painter) const;
+
+    Look paintedLook_;
+    QHash<QString, QImage> painted_;  // captions as painted in paintedLook_
 };
 
 }  // namespace zelmora

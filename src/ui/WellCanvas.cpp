@@ -67,6 +67,9 @@ QRect WellCanvas::deviceRect(double x1, double y1, double x2, double y2) const {
 }
 
 void WellCanvas::repaintDevice(const QRect& rect) {
+    // After a clear the whole canvas is due already: the well's cells and the grid lines drawn
+    // next need no repaints of their own.
+    if (wholeDue_) return;
     const qreal dpr = imageDpr_;
     const QRect logical(static_cast<int>(rect.left() / dpr) + kBorder - 1,
                         static_cast<int>(rect.top() / dpr) + kBorder - 1,
@@ -91,6 +94,7 @@ void WellCanvas::clear() {
     endDrawing();
     image_.fill(toQColor(back_));
     update();
+    wholeDue_ = true;
 }
 
 void WellCanvas::line(double x1, double y1, double x2, double y2, Color color) {
@@ -141,6 +145,7 @@ QImage WellCanvas::picture() const {
 void WellCanvas::paintEvent(QPaintEvent* event) {
     ensureImage();
     endDrawing();
+    wholeDue_ = false;
     QPainter p(this);
     // A figure moving repaints a few cells: inside the frame the picture covers every pixel.
     if (innerRect().contains(event->region().boundingRect())) {

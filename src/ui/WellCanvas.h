@@ -51,6 +51,7 @@ class WellCanvas : public QWidget {
     void endDrawing() const;
 
     QImage image_;              // device pixels
+    bool wholeDue_ = false;     // a repaint of the whole canvas is scheduled
     mutable QPainter painter_;  // open on image_ between drawing calls
     qreal imageDpr_ = 1.0;
     double scaleWidth_ = 3760;

@@ -119,11 +119,25 @@ TEST(CaptionLabels, PaintTheSamePixelsAsQtsLabel) {
             colours.setColor(QPalette::WindowText, QColor(0, 192, 0));
             label->setPalette(colours);
         }
-        const QImage expected = rgb(qts.grab().toImage());
-        EXPECT_TRUE(rgb(ours.grab().toImage()) == expected);
+        const auto same = [&] { return rgb(ours.grab().toImage()) == rgb(qts.grab().toImage()); };
+        EXPECT_TRUE(same()) << "first paint";
+        // A caption painted before and shown again comes from the label's own store.
+        ours.setText(QStringLiteral("0"));
+        ours.grab();
+        ours.setText(QString::fromUtf8(c.text));
+        EXPECT_TRUE(same()) << "painted again";
+        for (QLabel* label : {static_cast<QLabel*>(&ours), &qts}) {
+            QPalette colours = label->palette();
+            colours.setColor(QPalette::WindowText, Qt::yellow);
+            label->setPalette(colours);
+        }
+        EXPECT_TRUE(same()) << "in another colour";
         ours.setEnabled(false);
         qts.setEnabled(false);
-        EXPECT_TRUE(rgb(ours.grab().toImage()) == rgb(qts.grab().toImage())) << "disabled";
+        EXPECT_TRUE(same()) << "disabled";
+        ours.setFont(designFont(FontFace::Tahoma, 11.25, {.bold = true}));
+        qts.setFont(ours.font());
+        EXPECT_TRUE(same()) << "in another font";
     }
 }
 
