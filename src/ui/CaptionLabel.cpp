@@ -7,8 +7,11 @@ namespace zelmora {
 
 namespace {
 
-// Captions kept as painted, per label: enough for every value of the time bonus.
+// Captions kept as painted, per label: enough for every value of the time bonus, and at most
+// so many bytes of pictures. Texts seen once are remembered up to a count as well.
 constexpr qsizetype kMaxPainted = 256;
+constexpr qsizetype kMaxPaintedBytes = 512 * 1024;
+constexpr qsizetype kMaxSeen = 512;
 
 }  // namespace
 
@@ -31,8 +34,9 @@ void CaptionLabel::drawCaption(QPainter& painter) const {
 
 // Laying a text out is most of what painting a caption costs, and the captions that change at
 // every tick come back again and again (the time bonus counts down from 200 for every figure).
-// Over the label's own filled background a caption is the same picture each time, so it is
-// drawn once into an image and copied from then on, as long as the label looks the same.
+// Over the label's own filled background a caption is the same picture each time, so a text
+// painted a second time is drawn into an image and copied from then on, as long as the label
+// looks the same. A text shown only once (a score) is drawn straight away and never kept.
 void CaptionLabel::paintEvent(QPaintEvent*) {
     if (text().isEmpty()) return;
     QPainter painter(this);
@@ -50,12 +54,20 @@ void CaptionLabel::paintEvent(QPaintEvent*) {
                     palette().color(foregroundRole()).rgb(),
                     isEnabled(),
                     alignment()};
-    if (!(look == paintedLook_) || painted_.size() >= kMaxPainted) {
+    if (!(look == paintedLook_) || painted_.size() >= kMaxPainted ||
+        paintedBytes_ >= kMaxPaintedBytes) {
         painted_.clear();
+        paintedBytes_ = 0;
         paintedLook_ = look;
     }
     auto it = painted_.constFind(text());
     if (it == painted_.cend()) {
+        if (seen_.size() >= kMaxSeen) seen_.clear();
+        if (!seen_.contains(text())) {
+            seen_.insert(text());
+            drawCaption(painter);
+            return;
+        }
         QImage image((QSizeF(size()) * look.dpr).toSize(), QImage::Format_RGB32);
         image.setDevicePixelRatio(look.dpr);
         // The label's resolution, so that its font takes the same pixels as on the screen.
@@ -66,6 +78,7 @@ void CaptionLabel::paintEvent(QPaintEvent*) {
         onImage.setFont(font());
         drawCaption(onImage);
         onImage.end();
+        paintedBytes_ += image.sizeInBytes();
         it = painted_.insert(text(), image);
     }
     painter.drawImage(QPoint(0, 0), *it);

@@ -4,14 +4,15 @@
 #include <QHash>
 #include <QImage>
 #include <QLabel>
+#include <QSet>
 
 namespace zelmora {
 
 // A label control of the main window: plain text, wrapped at word boundaries, in a place of a
 // fixed size. Some captions change at every tick of the game, so a new text only repaints the
 // label: no rich-text sniffing, no geometry update asking the window to lay out again (its place
-// gives it a fixed size, see setPlace), and the paint copies the caption as drawn before over
-// the filled background, or draws just the text the first time.
+// gives it a fixed size, see setPlace), and the paint copies a caption that comes back as drawn
+// before over the filled background, or draws just the text.
 class CaptionLabel : public QLabel {
     Q_OBJECT
   public:
@@ -39,6 +40,8 @@ class CaptionLabel : public QLabel {
 
     Look paintedLook_;
     QHash<QString, QImage> painted_;  // captions as painted in paintedLook_
+    qsizetype paintedBytes_ = 0;
+    QSet<QString> seen_;  // texts painted once
 };
 
 }  // namespace zelmora

@@ -122,10 +122,12 @@ TEST(CaptionLabels, PaintTheSamePixelsAsQtsLabel) {
         const auto same = [&] { return rgb(ours.grab().toImage()) == rgb(qts.grab().toImage()); };
         EXPECT_TRUE(same()) << "first paint";
         // A caption painted before and shown again comes from the label's own store.
-        ours.setText(QStringLiteral("0"));
-        ours.grab();
-        ours.setText(QString::fromUtf8(c.text));
-        EXPECT_TRUE(same()) << "painted again";
+        for (int again = 1; again <= 2; ++again) {
+            ours.setText(QStringLiteral("0"));
+            ours.grab();
+            ours.setText(QString::fromUtf8(c.text));
+            EXPECT_TRUE(same()) << "painted again, " << again;
+        }
         for (QLabel* label : {static_cast<QLabel*>(&ours), &qts}) {
             QPalette colours = label->palette();
             colours.setColor(QPalette::WindowText, Qt::yellow);
