@@ -1,31 +1,60 @@
 #!/usr/bin/env bash
-# The game as a process on a real X server (Xvfb with openbox), each start in a fresh copy of
-# the program folder:
-#   start-up  from the launch until the window is mapped (xdotool), and until the window's
-#             pixels show the well's grid colour, the first painted well (paint_probe reads them
-#             about every millisecond; without it, ImageMagick captures); median of the starts
-#   CPU       on one more start, left untouched: the process's utime+stime over the idle time,
-#             as a share of one core, from /proc/PID/stat; Xvfb's share beside it
-#   memory    VmRSS and VmHWM (/proc/PID/status) at the end of that time
+# The game as a process on a real X server (Xvfb with openbox), side by side with a floor: a
+# bare Qt window woken 64 times a second by the game's gravity timer (floor_reference), measured
+# in the same run by the same code. Every program starts in a fresh copy of the program folder.
+#
+#   CPU       the run time of all the program's threads over a stretch of time (the scheduler's
+#             count in /proc/PID/task/*/sched, else utime+stime from /proc/PID/stat), as a
+#             share of one core, and as a ratio to the bare timer's share in the same run:
+#               long cases, one start each, 1 s after the first paint, ZELMORA_IDLE_SECONDS:
+#                 the bare timer; the timer setting two label texts a tick; the game untouched at
+#                 level 0 (its first figure's time bonus runs out in the first 2 s); the game
+#                 with a key every 100 ms (Left, Up, Right, Up, ... through xdotool)
+#               short cases, ZELMORA_SHORT_STARTS starts summed, 0.3 s to 1.8 s after the first
+#                 paint: the bare timer; the game's first figure falling while its time bonus
+#                 runs (a caption rewritten every tick); the game started at level 10 (a figure
+#                 falls a row every tick and lands about twice a second; the well fills in about
+#                 2.8 s, so the game over is left out)
+#             each case ZELMORA_CPU_ROUNDS times, round by round; the table gives medians
+#   start-up  from the launch until the window is mapped (xdotool) and until the window's pixels
+#             show the well's grid colour (paint_probe reads them about every millisecond;
+#             without it, ImageMagick captures): median over the short level-0 starts
+#   memory    VmRSS and VmHWM (/proc/PID/status) at the end of the untouched level-0 case
+#   landing   ui_bench on this X server: a landing with the Statistic window shown, the first
+#             landings of a game against those after 5000 lines in the list
 # and then the gravity timer's period over a minute (tick_period_bench, no X server needed).
 #
-# usage: process_measure.sh BUILD_DIR
-# environment: ZELMORA_STARTUP_RUNS (5), ZELMORA_IDLE_SECONDS (20), ZELMORA_TICK_SECONDS (60)
+# usage: process_measure.sh BUILD_DIR [OTHER_BUILD_DIR]
+#   With a second build folder (another version of the game, e.g. built from an older commit)
+#   each game case runs for both, interleaved, beside the same floor.
+# environment: ZELMORA_IDLE_SECONDS (20), ZELMORA_CPU_ROUNDS (3), ZELMORA_SHORT_STARTS (5),
+#   ZELMORA_TICK_SECONDS (60)
 set -euo pipefail
 
-build=${1:?usage: process_measure.sh BUILD_DIR}
-runs=${ZELMORA_STARTUP_RUNS:-5}
+build=${1:?usage: process_measure.sh BUILD_DIR [OTHER_BUILD_DIR]}
+builds=("$build")
+if [ -n "${2:-}" ]; then builds+=("$2"); fi
 idle=${ZELMORA_IDLE_SECONDS:-20}
+rounds=${ZELMORA_CPU_ROUNDS:-3}
+short_starts=${ZELMORA_SHORT_STARTS:-5}
 tick_seconds=${ZELMORA_TICK_SECONDS:-60}
-program=$build/game/zelmora
-grid_colour='srgb(150,175,175)'  # the grid's 0x00AFAF96 as a capture's histogram spells it
+grid_colour='srgb(150,175,175)' # the grid's 0x00AFAF96 as a capture's histogram spells it
 grid_hex=96AFAF
-probe=$build/bench/paint_probe  # without it, whole-window captures with ImageMagick
+probe=$build/bench/paint_probe # without it, whole-window captures with ImageMagick
+floor=$(cd "$build" && pwd)/bench/floor_reference
+game_title='Zelmora XII VELK'
+floor_title='Zelmora floor reference'
 
 work=
-pids=()  # Xvfb and openbox
+pids=() # Xvfb and openbox
 game_pid=
+keys_pid=
 stop_game() {
+    if [ -n "$keys_pid" ]; then
+        kill "$keys_pid" 2>/dev/null || true
+        wait "$keys_pid" 2>/dev/null || true
+        keys_pid=
+    fi
     if [ -n "$game_pid" ]; then
         kill "$game_pid" 2>/dev/null || true
         wait "$game_pid" 2>/dev/null || true
@@ -52,6 +81,11 @@ if [ -n "${EPOCHREALTIME:-}" ]; then
 else
     now_ms() { date +%s%3N; }
 fi
+# Sleeps until the wall-clock millisecond given.
+sleep_until_ms() {
+    local left=$(($1 - $(now_ms)))
+    if [ "$left" -gt 0 ]; then sleep "$(awk -v ms="$left" 'BEGIN { printf "%.3f", ms / 1000 }')"; fi
+}
 
 # utime+stime of a process in clock ticks; the fields after the command name in parentheses.
 cpu_ticks() {
@@ -61,37 +95,37 @@ cpu_ticks() {
     read -r -a f <<<"$stat"
     echo $((f[11] + f[12]))
 }
+# CPU time of all threads of a process in microseconds: the scheduler's own count where the
+# kernel shows it (/proc/PID/task/*/sched, nanoseconds), else utime+stime (clock ticks).
+if [ -r "/proc/$$/sched" ] && grep -q '^se.sum_exec_runtime' "/proc/$$/sched"; then
+    cpu_us() {
+        awk '$1 == "se.sum_exec_runtime" { t += $3 } END { if (NR == 0) exit 1; printf "%d\n", t * 1000 }' \
+            /proc/"$1"/task/*/sched 2>/dev/null
+    }
+    cpu_source='the scheduler'"'"'s run time of every thread (/proc/PID/task/*/sched)'
+else
+    cpu_us() {
+        local t
+        t=$(cpu_ticks "$1") || return 1
+        echo $((t * 1000000 / hz))
+    }
+    cpu_source='utime+stime (/proc/PID/stat)'
+fi
 status_kb() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status" 2>/dev/null; }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-percent() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? 100 * a / b : 0) }'; }
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "n/a"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+percent() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", (b > 0 ? 100 * a / b : 0) }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "n/a" || b == "n/a" || b <= 0) print "n/a"; else printf "%.2fx", a / b }'; }
 
-measure_process() {
-    local tool
-    for tool in Xvfb openbox xdotool xprop; do
-        if ! command -v "$tool" >/dev/null; then
-            echo "SKIP process measurements: $tool is missing (scripts/setup.sh installs it)"
-            return 0
-        fi
-    done
-    if [ ! -x "$program" ]; then
-        echo "SKIP process measurements: no $program"
-        return 0
-    fi
-    if [ ! -x "$probe" ] && ! command -v import >/dev/null; then
-        echo "SKIP process measurements: neither $probe nor ImageMagick's import"
-        return 0
-    fi
-    work=$(mktemp -d "${TMPDIR:-/tmp}/zelmora-measure.XXXXXX")
-    local hz
-    hz=$(getconf CLK_TCK)
+hz=$(getconf CLK_TCK)
 
+start_display() {
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    local xvfb=$!
-    pids+=("$xvfb")
+    xvfb_pid=$!
+    pids+=("$xvfb_pid")
     local until=$((SECONDS + 20))
     until [ -s "$work/display" ]; do
-        [ "$SECONDS" -lt "$until" ] || { echo "SKIP process measurements: Xvfb did not start"; return 0; }
+        [ "$SECONDS" -lt "$until" ] || { echo "SKIP process measurements: Xvfb did not start"; return 1; }
         sleep 0.05
     done
     DISPLAY=":$(head -n1 "$work/display")"
@@ -99,64 +133,46 @@ measure_process() {
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     pids+=($!)
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-        [ "$SECONDS" -lt "$until" ] || { echo "SKIP process measurements: openbox did not start"; return 0; }
+        [ "$SECONDS" -lt "$until" ] || { echo "SKIP process measurements: openbox did not start"; return 1; }
         sleep 0.05
     done
-
-    local run startups=() maps=() polls=()
-    for ((run = 1; run <= runs; run++)); do
-        launch "$run" || return 1
-        maps+=($((t_map - t0)))
-        startups+=($((t_paint - t0)))
-        polls+=("$capture_avg")
-        printf 'start-up run %d: window mapped %d ms, well painted %d ms\n' \
-            "$run" $((t_map - t0)) $((t_paint - t0))
-        stop_game
-    done
-    echo
-    echo "== process figures (Xvfb + openbox, SDL_AUDIODRIVER=dummy)"
-    printf 'start-up to mapped window, median    %s ms   (%d fresh starts: %s)\n' \
-        "$(printf '%s\n' "${maps[@]}" | median)" "$runs" "${maps[*]}"
-    printf 'start-up to painted well, median     %s ms   (%d fresh starts: %s; %s)\n' \
-        "$(printf '%s\n' "${startups[@]}" | median)" "$runs" "${startups[*]}" \
-        "$(if [ -x "$probe" ]; then echo "pixels read every ~1 ms"; else echo "captures of ~$(printf '%s\n' "${polls[@]}" | median) ms"; fi)"
-
-    # One more start, left untouched. Something outside may end it (a program killing every
-    # process of this name): then it is started once more, twice at most.
-    local attempt
-    for ((attempt = 1; attempt <= 3; attempt++)); do
-        launch idle || return 1
-        if measure_idle "$hz" "$xvfb"; then
-            stop_game
-            return 0
-        fi
-        local status=0
-        wait "$game_pid" 2>/dev/null || status=$?
-        game_pid=
-        echo "the game ended during the idle run (exit status $status, not by this script); once more"
-    done
-    echo "FAIL: the game kept ending during the idle run"
-    return 1
 }
 
-# Starts the game in a fresh copy of the program folder (the first start of a new installation)
-# and waits for its painted well. Sets game_pid, t0, t_map, t_paint (ms) and capture_avg.
+# launch KIND BUILD [ARGS...]: starts a program in a fresh copy of BUILD's program folder and
+# waits for its window (and, for the game, for its painted well). KIND is game, level (the game
+# started by zelmora_at_level), or floor (floor_reference). Sets game_pid, window_id, t0, t_map,
+# t_paint (ms) and capture_avg.
+runs=0
 launch() {
-    local game=$work/game-$1
-    cp -r "$build/game" "$game"
-    rm -f "$game/ZelmoraFathers.txt" "$game/ZelmoraVelk.ini"
+    local kind=$1 from=$2
+    shift 2
+    runs=$((runs + 1))
+    local folder=$work/run-$runs exe title=$game_title
+    cp -r "$from/game" "$folder"
+    rm -f "$folder/ZelmoraFathers.txt" "$folder/ZelmoraVelk.ini"
+    case $kind in
+        game) exe=./zelmora ;;
+        level) cp "$from/bench/zelmora_at_level" "$folder/" && exe=./zelmora_at_level ;;
+        floor) exe=$floor title=$floor_title ;;
+    esac
     local id="" capture_ms=0 captures=0
     t0=$(now_ms)
-    (cd "$game" && exec env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy ./zelmora) \
-        >"$work/zelmora-$1.log" 2>&1 &
+    (cd "$folder" && exec env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$exe" "$@") \
+        >"$work/run-$runs.log" 2>&1 &
     game_pid=$!
     # No --sync: it polls only twice a second.
     while [ -z "$id" ]; do
-        kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before its window appeared"; cat "$work/zelmora-$1.log"; return 1; }
-        [ $(($(now_ms) - t0)) -lt 30000 ] || { echo "FAIL: no window within 30 s"; return 1; }
-        id=$(xdotool search --onlyvisible --name '^Zelmora XII VELK$' 2>/dev/null | head -n1 || true)
+        kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: $exe ended before its window appeared"; cat "$work/run-$runs.log"; return 1; }
+        [ $(($(now_ms) - t0)) -lt 30000 ] || { echo "FAIL: no window of $exe within 30 s"; return 1; }
+        id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n1 || true)
     done
     t_map=$(now_ms)
+    window_id=$id
+    capture_avg=0
+    if [ "$kind" = floor ]; then
+        t_paint=$t_map
+        return 0
+    fi
     if [ -x "$probe" ]; then
         # Reads the window's pixels about every millisecond.
         local seen_us
@@ -180,43 +196,189 @@ launch() {
     done
 }
 
-# The started game runs untouched: its CPU share over the idle time (and Xvfb's), its memory at
-# the end. Fails if the game is gone meanwhile.
-measure_idle() {
-    local hz=$1 xvfb=$2 pid=$game_pid
-    local startup_cpu a0 x0 b0 t_a t_b seg=() s_prev s_now t_prev t_now k
-    startup_cpu=$(cpu_ticks "$pid") || return 1
-    sleep 1
+# measure FROM_MS TO_MS: the started program's CPU time between two wall-clock moments after
+# its paint; sets cpu_us_used (microseconds) and wall_ms. Fails if the program is gone meanwhile.
+measure() {
+    local a b t_a t_b
+    sleep_until_ms "$1"
     t_a=$(now_ms)
-    a0=$(cpu_ticks "$pid") || return 1
-    x0=$(cpu_ticks "$xvfb")
-    s_prev=$a0
-    t_prev=$t_a
-    for ((k = 0; k < 4; k++)); do
-        sleep "$(awk -v s="$idle" 'BEGIN { print s / 4 }')"
-        s_now=$(cpu_ticks "$pid") || return 1
-        t_now=$(now_ms)
-        seg+=("$(percent "$(((s_now - s_prev) * 1000 / hz))" $((t_now - t_prev)))")
-        s_prev=$s_now
-        t_prev=$t_now
+    a=$(cpu_us "$game_pid") || return 1
+    sleep_until_ms "$2"
+    b=$(cpu_us "$game_pid") || return 1
+    t_b=$(now_ms)
+    cpu_us_used=$((b > a ? b - a : 0))
+    wall_ms=$((t_b - t_a))
+}
+
+# Arrow keys to the game, one every 100 ms, for about the given seconds.
+press_keys() {
+    local keys=() k
+    local pattern=(Left Up Right Up)
+    for ((k = 0; k < $1 * 10; k++)); do keys+=("${pattern[k % 4]}"); done
+    xdotool windowactivate --sync "$window_id" 2>/dev/null || xdotool windowfocus --sync "$window_id" 2>/dev/null || true
+    xdotool key --delay 100 "${keys[@]}" 2>/dev/null &
+    keys_pid=$!
+}
+
+# long_case NAME KIND BUILD [keys] [ARGS...]: one start, the idle time measured 1 s after the
+# paint; the share goes to the file of the case. The untouched game also records its memory.
+long_case() {
+    local name=$1 kind=$2 from=$3 keys=$4
+    shift 4
+    launch "$kind" "$from" "$@" || return 1
+    local start=$((t_paint + 1000))
+    if [ "$keys" = keys ]; then
+        sleep_until_ms "$start"
+        press_keys "$idle"
+    fi
+    measure "$start" $((start + idle * 1000)) || { echo "FAIL: $name ended during its measurement"; return 1; }
+    percent "$cpu_us_used" $((wall_ms * 1000)) >>"$work/case-$name"
+    if [ "$name" = "idle-${from//\//_}" ]; then
+        local rss hwm anon
+        rss=$(status_kb "$game_pid" VmRSS) && hwm=$(status_kb "$game_pid" VmHWM) && anon=$(status_kb "$game_pid" RssAnon)
+        echo "$rss" >>"$work/rss-$name"
+        echo "$hwm" >>"$work/hwm-$name"
+        echo "$anon" >>"$work/anon-$name"
+    fi
+    stop_game
+}
+
+# short_case NAME KIND BUILD [ARGS...]: ZELMORA_SHORT_STARTS starts, each measured from 0.3 s to
+# 1.8 s after its paint; their CPU and wall times summed. Level-0 game starts also give the
+# start-up times.
+short_case() {
+    local name=$1 kind=$2 from=$3
+    shift 3
+    local n cpu=0 wall=0
+    for ((n = 0; n < short_starts; n++)); do
+        launch "$kind" "$from" "$@" || return 1
+        if [ "$kind" = game ]; then
+            echo $((t_map - t0)) >>"$work/map-${from//\//_}"
+            echo $((t_paint - t0)) >>"$work/paint-${from//\//_}"
+        fi
+        measure $((t_paint + 300)) $((t_paint + 1800)) || { echo "FAIL: $name ended during its measurement"; return 1; }
+        cpu=$((cpu + cpu_us_used))
+        wall=$((wall + wall_ms * 1000))
+        stop_game
     done
-    t_b=$t_now
-    b0=$s_now
-    local x1 rss hwm anon threads
-    x1=$(cpu_ticks "$xvfb")
-    rss=$(status_kb "$pid" VmRSS) && hwm=$(status_kb "$pid" VmHWM) &&
-        anon=$(status_kb "$pid" RssAnon) && threads=$(status_kb "$pid" Threads) || return 1
-    [ -n "$threads" ] || return 1
-    local wall=$((t_b - t_a))
-    printf 'CPU time until the well was painted  %d ms\n' $((startup_cpu * 1000 / hz))
-    printf 'CPU share, game untouched %5.1f s   %s %% of one core   (per quarter: %s %%)\n' \
-        "$(awk -v w="$wall" 'BEGIN { print w / 1000 }')" \
-        "$(percent $(((b0 - a0) * 1000 / hz)) "$wall")" "${seg[*]}"
-    printf 'CPU share of Xvfb meanwhile          %s %% of one core\n' \
-        "$(percent $(((x1 - x0) * 1000 / hz)) "$wall")"
-    printf 'resident memory after %d s           VmRSS %d kB (%.1f MiB), VmHWM %d kB (%.1f MiB), of it anonymous %d kB; %d threads\n' \
-        $(((t_b - t0) / 1000)) "$rss" "$(awk -v k="$rss" 'BEGIN { print k / 1024 }')" \
-        "$hwm" "$(awk -v k="$hwm" 'BEGIN { print k / 1024 }')" "$anon" "$threads"
+    percent "$cpu" "$wall" >>"$work/case-$name"
+}
+
+# One row of the table: the case's median share and its ratio to a reference's median.
+row() {
+    local label=$1 reference=$2
+    shift 2
+    local line name m ref
+    line=$(printf '%-52s' "$label")
+    ref=$(median <"$work/case-$reference")
+    for name in "$@"; do
+        if [ -s "$work/case-$name" ]; then m=$(median <"$work/case-$name"); else m=n/a; fi
+        line+=$(printf '  %7s %% %7s' "$(awk -v m="$m" 'BEGIN { if (m == "n/a") print m; else printf "%.2f", m }')" "$(ratio "$m" "$ref")")
+    done
+    echo "$line"
+}
+
+measure_process() {
+    local tool
+    for tool in Xvfb openbox xdotool xprop; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "SKIP process measurements: $tool is missing (scripts/setup.sh installs it)"
+            return 0
+        fi
+    done
+    local b
+    for b in "${builds[@]}"; do
+        if [ ! -x "$b/game/zelmora" ] || [ ! -x "$b/bench/zelmora_at_level" ]; then
+            echo "SKIP process measurements: no $b/game/zelmora or $b/bench/zelmora_at_level"
+            return 0
+        fi
+    done
+    if [ ! -x "$floor" ]; then
+        echo "SKIP process measurements: no $floor"
+        return 0
+    fi
+    if [ ! -x "$probe" ] && ! command -v import >/dev/null; then
+        echo "SKIP process measurements: neither $probe nor ImageMagick's import"
+        return 0
+    fi
+    work=$(mktemp -d "${TMPDIR:-/tmp}/zelmora-measure.XXXXXX")
+    start_display || return 0
+
+    local round key
+    for ((round = 1; round <= rounds; round++)); do
+        echo "round $round of $rounds: the floor, then the game (${#builds[@]} build(s)), about $(((2 + 2 * ${#builds[@]}) * (idle + 2) + (1 + 2 * ${#builds[@]}) * short_starts * 3)) s"
+        long_case floor-bare floor "$build" - || return 1
+        long_case floor-labels floor "$build" - --labels || return 1
+        short_case floor-bare-short floor "$build" || return 1
+        for b in "${builds[@]}"; do
+            key=${b//\//_}
+            long_case "idle-$key" game "$b" - || return 1
+            long_case "keys-$key" game "$b" keys || return 1
+            short_case "bonus-$key" game "$b" || return 1
+            short_case "level10-$key" level "$b" 10 || return 1
+        done
+    done
+
+    echo
+    echo "== CPU share of one core, game against the floor (Xvfb + openbox, SDL_AUDIODRIVER=dummy)"
+    echo "CPU time: $cpu_source; medians of $rounds rounds"
+    echo "ratio = share / the share of the bare Qt window with its 64 Hz timer (first row) in the same run"
+    local header
+    header=$(printf '%-52s' case)
+    for b in "${builds[@]}"; do header+=$(printf '  %17s' "$(basename "$(cd "$b" && pwd)")"); done
+    echo "$header"
+    local keys=()
+    row "bare Qt window, 64 Hz timer, no drawing (${idle} s)" floor-bare floor-bare
+    row "the same, two label texts set a tick (${idle} s)" floor-bare floor-labels
+    keys=()
+    for b in "${builds[@]}"; do keys+=("idle-${b//\//_}"); done
+    row "untouched, level 0 (${idle} s)" floor-bare "${keys[@]}"
+    keys=()
+    for b in "${builds[@]}"; do keys+=("keys-${b//\//_}"); done
+    row "a key every 100 ms (${idle} s)" floor-bare "${keys[@]}"
+    row "bare Qt window, fresh starts (${short_starts} x 1.5 s)" floor-bare floor-bare-short
+    keys=()
+    for b in "${builds[@]}"; do keys+=("bonus-${b//\//_}"); done
+    row "time bonus running, untouched (${short_starts} x 1.5 s)" floor-bare "${keys[@]}"
+    keys=()
+    for b in "${builds[@]}"; do keys+=("level10-${b//\//_}"); done
+    row "level 10, untouched (${short_starts} x 1.5 s)" floor-bare "${keys[@]}"
+
+    echo
+    for b in "${builds[@]}"; do
+        key=${b//\//_}
+        echo "== $b"
+        printf 'start-up to mapped window, median    %s ms   (%s)\n' "$(median <"$work/map-$key")" "$(tr '\n' ' ' <"$work/map-$key")"
+        printf 'start-up to painted well, median     %s ms   (%s; %s)\n' "$(median <"$work/paint-$key")" \
+            "$(tr '\n' ' ' <"$work/paint-$key")" \
+            "$(if [ -x "$probe" ]; then echo "pixels read every ~1 ms"; else echo "ImageMagick captures"; fi)"
+        printf 'resident memory after %d s, median   VmRSS %s kB, VmHWM %s kB, of it anonymous %s kB\n' \
+            $((idle + 1)) "$(median <"$work/rss-idle-$key")" "$(median <"$work/hwm-idle-$key")" "$(median <"$work/anon-idle-$key")"
+        landing_figures "$b"
+    done
+}
+
+# A landing with the Statistic window shown: the first landings of a game against landings with
+# 5000 lines already in the list (ui_bench, on this X server, median of 3 repetitions).
+landing_figures() {
+    local bench=$1/bench/ui_bench
+    if [ ! -x "$bench" ]; then
+        echo "landing with the Statistic window shown: SKIP, no $bench"
+        return 0
+    fi
+    local csv first later
+    csv=$(QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$bench" --benchmark_filter='BM_LandingStatisticShown/(0|5000)/' \
+        --benchmark_repetitions=3 --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null || true)
+    first=$(awk -F, '$1 ~ /LandingStatisticShown\/0\/.*_median/ { print $3 }' <<<"$csv")
+    later=$(awk -F, '$1 ~ /LandingStatisticShown\/5000\/.*_median/ { print $3 }' <<<"$csv")
+    if [ -z "$first" ] || [ -z "$later" ]; then
+        echo "landing with the Statistic window shown: SKIP, $bench has no BM_LandingStatisticShown"
+        return 0
+    fi
+    # The benchmark reports microseconds.
+    printf 'landing with the Statistic window shown: first landings %.3f ms, after 5000 lines %.3f ms (%s of the first)\n' \
+        "$(awk -v t="$first" 'BEGIN { print t / 1000 }')" "$(awk -v t="$later" 'BEGIN { print t / 1000 }')" \
+        "$(ratio "$later" "$first")"
 }
 
 measure_process

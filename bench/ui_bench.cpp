@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QListWidget>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/Clock.h"
 #include "platform/Random.h"
@@ -188,9 +190,9 @@ void landing(benchmark::State& state, int rowsRemoved, bool paint, bool sideWind
             g.intLines = 0;
         }
         rig.fallStepDue();
-        rig.window().clearStatistics();  // the list would grow by one line per iteration
         rig.stopTimers();
     };
+    // The statistics list keeps every line, as in a game: it grows by one line per iteration.
     timed(state, rig, paint, prepare, [&] { rig.tick(); });
 }
 void BM_Landing(benchmark::State& state) {
@@ -214,6 +216,34 @@ BENCHMARK(BM_LandingAndPaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LandingAndPaintSideWindowsOpen)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LandingRemovingFourRows)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LandingRemovingFourRowsAndPaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A landing with its paints, the Statistic window shown, once the list holds as many lines as
+// the argument: the first landings of a game against those of a long one. A fixed number of
+// landings each, so the list grows by the same few lines in every case.
+void BM_LandingStatisticShown(benchmark::State& state) {
+    WindowRig rig(true);
+    MainWindow& w = rig.window();
+    for (int64_t n = 1; n <= state.range(0); ++n)
+        w.appendStatistic(std::to_string(n) + ". +205", n == state.range(0));
+    Game& g = rig.game();
+    g.intFigures = static_cast<int16_t>(state.range(0));
+    auto prepare = [&] {
+        rig.fillStack();
+        rig.placeBar(19);
+        rig.fallStepDue();
+        rig.stopTimers();
+    };
+    timed(state, rig, true, prepare, [&] { rig.tick(); });
+    state.counters["lines"] = static_cast<double>(w.sideWindows().lstStatistic()->count());
+}
+BENCHMARK(BM_LandingStatisticShown)
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(5000)
+    ->Iterations(50)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // The landing's drawing routines one by one on the mid-game well, without the event loop. The
 // landing draws the grid right after Draw_Array_C has cleared the canvas, when the whole canvas

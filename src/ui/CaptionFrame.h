@@ -13,6 +13,11 @@ class CaptionFrame : public QGroupBox {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QString measuredTitle_;  // the caption and font that titleWidth_ was measured in
+    QFont measuredFont_;
+    int titleWidth_ = 0;
 };
 
 }  // namespace zelmora

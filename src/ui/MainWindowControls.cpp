@@ -3,6 +3,7 @@
 #include <QPalette>
 
 #include "ui/CaptionFrame.h"
+#include "ui/CaptionLabel.h"
 #include "ui/Twips.h"
 
 namespace zelmora {
@@ -23,10 +24,9 @@ QFont tahoma(double points) {
 // they wrap their caption at word boundaries and keep it at their top, as the design expects.
 QLabel* label(QWidget* in, const QString& caption, Color back, Color fore, QRect place,
               const QFont& font, Qt::Alignment horizontal) {
-    auto* l = new QLabel(caption, in);
+    auto* l = new CaptionLabel(caption, in);
     setPlace(l, place);
     l->setFont(font);
-    l->setWordWrap(true);
     l->setAlignment(horizontal | Qt::AlignTop);
     l->setAutoFillBackground(true);
     setBackColor(l, back);
@@ -85,7 +85,11 @@ const QString kTimer = QStringLiteral("Timer");
 
 void setPlace(QWidget* widget, const QRect& twips) {
     widget->setProperty("twips", twips);
-    widget->setGeometry(twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    const QRect pixels = twipsRect(twips.x(), twips.y(), twips.width(), twips.height());
+    // A label whose minimum and maximum sizes agree does not ask its window to lay out again
+    // whenever its text changes.
+    if (qobject_cast<CaptionLabel*>(widget) != nullptr) widget->setFixedSize(pixels.size());
+    widget->setGeometry(pixels);
 }
 
 QRect placeOf(const QWidget* widget) {

@@ -1,6 +1,7 @@
 #include "ui/WellCanvas.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -23,6 +24,7 @@ void WellCanvas::ensureImage() {
     const qreal dpr = devicePixelRatioF();
     const QSize size = (innerRect().size() * dpr).expandedTo(QSize(1, 1));
     if (image_.size() == size && qFuzzyCompare(imageDpr_, dpr)) return;
+    endDrawing();
     imageDpr_ = dpr;
     QImage fresh(size, QImage::Format_RGB32);
     fresh.fill(toQColor(back_));
@@ -65,6 +67,9 @@ QRect WellCanvas::deviceRect(double x1, double y1, double x2, double y2) const {
 }
 
 void WellCanvas::repaintDevice(const QRect& rect) {
+    // After a clear the whole canvas is due already: the well's cells and the grid lines drawn
+    // next need no repaints of their own.
+    if (wholeDue_) return;
     const qreal dpr = imageDpr_;
     const QRect logical(static_cast<int>(rect.left() / dpr) + kBorder - 1,
                         static_cast<int>(rect.top() / dpr) + kBorder - 1,
@@ -73,16 +78,29 @@ void WellCanvas::repaintDevice(const QRect& rect) {
     update(logical);
 }
 
+// One painter stays open on the picture from the first drawing call until the picture is read
+// or shown: a figure's cells, the grid's lines and the well's cells are drawn on it in turn.
+QPainter& WellCanvas::drawing() {
+    if (!painter_.isActive()) painter_.begin(&image_);
+    return painter_;
+}
+
+void WellCanvas::endDrawing() const {
+    if (painter_.isActive()) painter_.end();
+}
+
 void WellCanvas::clear() {
     ensureImage();
+    endDrawing();
     image_.fill(toQColor(back_));
     update();
+    wholeDue_ = true;
 }
 
 void WellCanvas::line(double x1, double y1, double x2, double y2, Color color) {
     ensureImage();
     const int width = std::max(1, qRound(devicePixelRatioF()));
-    QPainter p(&image_);
+    QPainter& p = drawing();
     p.setPen(Qt::NoPen);
     p.setBrush(toQColor(color));
     const QPoint a(deviceX(x1), deviceY(y1)), b(deviceX(x2), deviceY(y2));
@@ -105,7 +123,7 @@ void WellCanvas::box(double x1, double y1, double x2, double y2, Color color) {
     ensureImage();
     const QRect r = deviceRect(x1, y1, x2, y2);
     const int width = std::max(1, qRound(devicePixelRatioF()));
-    QPainter p(&image_);
+    QPainter& p = drawing();
     p.fillRect(r.intersected(image_.rect()), toQColor(color));
     const QRect inside = r.adjusted(width, width, -width, -width);
     if (inside.isValid()) p.fillRect(inside.intersected(image_.rect()), toQColor(fill_));
@@ -115,18 +133,25 @@ void WellCanvas::box(double x1, double y1, double x2, double y2, Color color) {
 void WellCanvas::solidBox(double x1, double y1, double x2, double y2, Color color) {
     ensureImage();
     const QRect r = deviceRect(x1, y1, x2, y2);
-    QPainter p(&image_);
-    p.fillRect(r.intersected(image_.rect()), toQColor(color));
+    drawing().fillRect(r.intersected(image_.rect()), toQColor(color));
     repaintDevice(r.intersected(image_.rect()));
 }
 
 QImage WellCanvas::picture() const {
+    endDrawing();
     return image_.scaled(innerRect().size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
-void WellCanvas::paintEvent(QPaintEvent*) {
+void WellCanvas::paintEvent(QPaintEvent* event) {
     ensureImage();
+    endDrawing();
+    wholeDue_ = false;
     QPainter p(this);
+    // A figure moving repaints a few cells: inside the frame the picture covers every pixel.
+    if (innerRect().contains(event->region().boundingRect())) {
+        p.drawImage(QRectF(innerRect()), image_);
+        return;
+    }
     QStyleOptionFrame frame;
     frame.initFrom(this);
     frame.frameShape = QFrame::StyledPanel;

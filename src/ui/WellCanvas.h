@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 #include "engine/Colors.h"
@@ -46,8 +47,12 @@ class WellCanvas : public QWidget {
     int deviceX(double x) const;
     int deviceY(double y) const;
     void repaintDevice(const QRect& rect);
+    QPainter& drawing();
+    void endDrawing() const;
 
-    QImage image_;  // device pixels
+    QImage image_;              // device pixels
+    bool wholeDue_ = false;     // a repaint of the whole canvas is scheduled
+    mutable QPainter painter_;  // open on image_ between drawing calls
     qreal imageDpr_ = 1.0;
     double scaleWidth_ = 3760;
     double scaleHeight_ = 7760;

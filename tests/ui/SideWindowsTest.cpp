@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <array>
 #include <string>
@@ -206,6 +207,30 @@ TEST(SideWindows, HaveTheirCaptionsSizesAndChildrenFillingThem) {
         EXPECT_EQ(c.child->geometry(), c.childPlace);
     }
     EXPECT_TRUE(future.picFuture()->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+// The statistics list lays its lines out as lines of one size, which looks the same as lines of
+// their own sizes only while none is wider than the list; these are the widest lines a game can
+// write (16-bit landing counts, the largest landing, 32-bit scores in points).
+TEST(SideWindows, TheWidestStatisticsLinesFitTheListBesideItsScrollBar) {
+    QWidget main;
+    StatisticWindow statistic(&main);
+    statistic.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&statistic));
+    QListWidget* list = statistic.lstStatistic();
+    for (int n = 1; n <= 40; ++n) list->addItem(QString::number(n) + ". +205");
+    for (const char* line : {"32767. +30214 -> 4 lines", "...Score : 214748365",
+                             "...Score : -214748365", "...SUPER ZELMORA !!!", "...Place : 32767"}) {
+        SCOPED_TRACE(line);
+        list->addItem(QString::fromUtf8(line));
+        list->setCurrentRow(list->count() - 1);
+        QApplication::processEvents();
+        ASSERT_TRUE(list->verticalScrollBar()->isVisible());
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+        EXPECT_LE(list->visualItemRect(list->currentItem()).right(), list->viewport()->width() - 1);
+        EXPECT_LE(list->fontMetrics().horizontalAdvance(QString::fromUtf8(line)),
+                  list->viewport()->width());
+    }
 }
 
 // The main window and another window of the program, the other one active.
