@@ -265,59 +265,37 @@ void MainWindow::drawFuture() {
     side_.drawFuture(game_->Queue);
 }
 
-void MainWindow::setTimer(Timer timer, bool enabled) {
+// The timers of fixed period; the gravity timer, which keeps its own, is not one of them.
+GameTimer* MainWindow::gameTimerOf(Timer timer) const {
     switch (timer) {
         case Timer::Down:
-            ui_.tmrDown->setEnabled(enabled);
-            break;
+            return nullptr;
         case Timer::Level:
-            ui_.tmrLevel->setEnabled(enabled);
-            break;
+            return ui_.tmrLevel;
         case Timer::MigCountLines:
-            ui_.tmrMigCountLines->setEnabled(enabled);
-            break;
+            return ui_.tmrMigCountLines;
         case Timer::MigMenuControls:
-            ui_.tmrMigMenuControls->setEnabled(enabled);
-            break;
+            return ui_.tmrMigMenuControls;
         case Timer::Demo:
-            ui_.tmrDemo->setEnabled(enabled);
-            break;
+            return ui_.tmrDemo;
     }
+    return nullptr;
+}
+
+void MainWindow::setTimer(Timer timer, bool enabled) {
+    if (GameTimer* t = gameTimerOf(timer))
+        t->setEnabled(enabled);
+    else
+        ui_.tmrDown->setEnabled(enabled);
 }
 
 bool MainWindow::timerEnabled(Timer timer) const {
-    switch (timer) {
-        case Timer::Down:
-            return ui_.tmrDown->isEnabled();
-        case Timer::Level:
-            return ui_.tmrLevel->isEnabled();
-        case Timer::MigCountLines:
-            return ui_.tmrMigCountLines->isEnabled();
-        case Timer::MigMenuControls:
-            return ui_.tmrMigMenuControls->isEnabled();
-        case Timer::Demo:
-            return ui_.tmrDemo->isEnabled();
-    }
-    return false;
+    const GameTimer* t = gameTimerOf(timer);
+    return t != nullptr ? t->isEnabled() : ui_.tmrDown->isEnabled();
 }
 
 void MainWindow::setTimerInterval(Timer timer, int ms) {
-    switch (timer) {
-        case Timer::Down:
-            break;  // the gravity timer keeps its own period
-        case Timer::Level:
-            ui_.tmrLevel->setInterval(ms);
-            break;
-        case Timer::MigCountLines:
-            ui_.tmrMigCountLines->setInterval(ms);
-            break;
-        case Timer::MigMenuControls:
-            ui_.tmrMigMenuControls->setInterval(ms);
-            break;
-        case Timer::Demo:
-            ui_.tmrDemo->setInterval(ms);
-            break;
-    }
+    if (GameTimer* t = gameTimerOf(timer)) t->setInterval(ms);
 }
 
 // --- The start steps of the window ------------------------------------------------------------

@@ -128,6 +128,7 @@ class MainWindow : public QWidget, public GameView, public StandingView {
     void wireControls();
     QLabel* labelOf(Label label) const;
     QWidget* buttonOf(Button button) const;
+    GameTimer* gameTimerOf(Timer timer) const;
     void Draw_Next_Figure(QPainter& painter);
     void Form_Resize();
     void chkPause_Click();
