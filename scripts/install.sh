@@ -244,7 +244,7 @@ do_uninstall() {
     fi
     real_apps_dir=$(realpath -m -- "$apps_dir")
     real_icons_dir=$(realpath -m -- "$icons_dir")
-    local lines=() line kind path real why refused=0 dirs=()
+    local lines=() line kind path real why refused=0 unremoved=0 dirs=()
     mapfile -t lines <"$manifest"
     refuse() {
         echo "install.sh: refused to remove $line: $1; left alone" >&2
@@ -270,7 +270,7 @@ do_uninstall() {
                 refuse "not a plain file but a link or a folder, and install adds none"
             elif [ -e "$real" ] && ! rm -f -- "$real"; then
                 echo "install.sh: cannot remove $real" >&2
-                refused=$((refused + 1))
+                unremoved=$((unremoved + 1))
             fi
         fi
     done
@@ -296,8 +296,8 @@ do_uninstall() {
     fi
     if [ "$refused" -gt 0 ]; then
         echo "install.sh: the list of what install added named $refused path(s) it had not added; they were left alone" >&2
-        exit 1
     fi
+    if [ "$refused" -gt 0 ] || [ "$unremoved" -gt 0 ]; then exit 1; fi
 }
 
 case ${1:-} in
