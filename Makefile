@@ -38,12 +38,16 @@ fuzz: setup
 
 # The program folder with a menu entry and icons, for the user who runs it (PREFIX=... elsewhere);
 # uninstall keeps the records table and the settings.
+# PREFIX reaches the script through its environment, taken as written: no shell quoting or make
+# expansion, so a folder name with ' or $ in it works too.
 PREFIX ?=
+override PREFIX := $(value PREFIX)
+export PREFIX
 install: build
-	@PREFIX='$(PREFIX)' bash scripts/install.sh install build/game build/icons/hicolor
+	@bash scripts/install.sh install build/game build/icons/hicolor
 
 uninstall:
-	@PREFIX='$(PREFIX)' bash scripts/install.sh uninstall
+	@bash scripts/install.sh uninstall
 
 # One archive for players: build/zelmora-xii-velk-VERSION-linux-x86_64.tar.gz.
 package: build

@@ -11,7 +11,8 @@
 #
 # The records table and the settings beside an installed program are never written: a new
 # install replaces only the program and its sounds, and uninstall leaves both files in place.
-# What an install added is listed in PREFIX/.zelmora-install, so uninstall removes exactly that.
+# What an install added is listed in PREFIX/.zelmora-install, so uninstall removes exactly that;
+# a line naming anything install does not add is refused.
 set -euo pipefail
 
 app=zelmora-xii-velk
@@ -175,6 +176,65 @@ do_install() {
     done
 }
 
+# A listed path as it really lies: its folder with links and .. resolved, its own name as listed,
+# so a link at the end is seen as a link. Nothing for a relative path or a name of . or ..
+real_path() {
+    local path=$1 folder name
+    case $path in /*) ;; *) return 0 ;; esac
+    name=${path##*/}
+    case $name in '' | . | ..) return 0 ;; esac
+    folder=$(realpath -m -- "${path%/*}/")
+    printf '%s/%s' "${folder%/}" "$name"
+}
+
+# Whether $1 lies strictly below folder $2 (both resolved).
+below() {
+    [[ $1 == "$2"/* ]]
+}
+
+# Why uninstall must not remove the file at resolved path $1, or nothing when install adds it:
+# the program and sounds in the program folder, this program's menu entry and its icons.
+file_refusal() {
+    local path=$1 name=${1##*/} size
+    if below "$path" "$prefix"; then
+        case $name in ZelmoraFathers.txt* | ZelmoraVelk.ini*) echo "the records table and the settings stay" ;; esac
+        return 0
+    fi
+    [ "$path" != "$real_apps_dir/$app.desktop" ] || return 0
+    if below "$path" "$real_icons_dir" && [[ $path == */apps/"$app".png ]]; then
+        size=${path#"$real_icons_dir"/}
+        size=${size%/apps/"$app".png}
+        [[ $size == */* ]] || return 0
+    fi
+    echo "not a file install adds"
+}
+
+# Why uninstall must not remove the folder at resolved path $1, or nothing when install can have
+# created it: the program folder and what lies in it, the menu folder, the hicolor folders, and
+# the folders above those three.
+dir_refusal() {
+    local path=$1 rest
+    if [ -L "$path" ]; then
+        echo "a link, and install adds none"
+        return 0
+    fi
+    if [ "$path" = "$prefix" ] || below "$path" "$prefix" || [ "$path" = "$real_apps_dir" ] ||
+        [ "$path" = "$real_icons_dir" ]; then
+        return 0
+    fi
+    if below "$prefix" "$path" || below "$real_apps_dir" "$path" || below "$real_icons_dir" "$path"; then
+        return 0
+    fi
+    if below "$path" "$real_icons_dir"; then
+        rest=${path#"$real_icons_dir"/}
+        rest=${rest%/apps}
+        [[ $rest == */* ]] || return 0
+    fi
+    echo "not a folder install adds"
+}
+
+# The list lies in the program folder, which may be a share others write: every line is checked,
+# and whatever install cannot have added is left alone.
 do_uninstall() {
     prefix=$(realpath -m -- "$prefix")
     manifest=$prefix/.zelmora-install
@@ -182,24 +242,46 @@ do_uninstall() {
         echo "Nothing to uninstall: no installation in $prefix"
         return 0
     fi
-    local lines=() line kind path
+    real_apps_dir=$(realpath -m -- "$apps_dir")
+    real_icons_dir=$(realpath -m -- "$icons_dir")
+    local lines=() line kind path real why refused=0 unremoved=0 dirs=()
     mapfile -t lines <"$manifest"
-    # Files first, then its folders, deepest first.
+    refuse() {
+        echo "install.sh: refused to remove $line: $1; left alone" >&2
+        refused=$((refused + 1))
+    }
+    # Files first, then the folders, deepest first.
     for line in "${lines[@]}"; do
+        [ -n "$line" ] || continue
         kind=${line%% *} path=${line#* }
-        [ "$kind" = file ] || continue
-        case $(basename "$path") in ZelmoraFathers.txt* | ZelmoraVelk.ini) continue ;; esac
-        rm -f -- "$path"
+        real=$(real_path "$path")
+        if [ "$kind" != file ] && [ "$kind" != dir ]; then
+            refuse "not a line install writes"
+        elif [ -z "$real" ]; then
+            refuse "not an absolute path to a named $kind"
+        elif [ "$kind" = dir ]; then
+            why=$(dir_refusal "$real")
+            if [ -n "$why" ]; then refuse "$why"; else dirs+=("$real"); fi
+        else
+            why=$(file_refusal "$real")
+            if [ -n "$why" ]; then
+                refuse "$why"
+            elif [ -L "$real" ] || { [ -e "$real" ] && [ ! -f "$real" ]; }; then
+                refuse "not a plain file but a link or a folder, and install adds none"
+            elif [ -e "$real" ] && ! rm -f -- "$real"; then
+                echo "install.sh: cannot remove $real" >&2
+                unremoved=$((unremoved + 1))
+            fi
+        fi
     done
     rm -f -- "$manifest"
     refresh_caches
     # A longer name is deeper; a folder that is not empty (the records are there) stays.
-    local dirs
-    dirs=$(printf '%s\n' "${lines[@]}" | sed -n 's/^dir //p' |
-        awk '{ print length($0) "\t" $0 }' | sort -rn | cut -f2-)
-    while IFS= read -r path; do
-        if [ -n "$path" ]; then rmdir -- "$path" 2>/dev/null || true; fi
-    done <<<"$dirs"
+    if [ "${#dirs[@]}" -gt 0 ]; then
+        while IFS= read -r path; do
+            if [ -d "$path" ] && [ ! -L "$path" ]; then rmdir -- "$path" 2>/dev/null || true; fi
+        done < <(printf '%s\n' "${dirs[@]}" | awk '{ print length($0) "\t" $0 }' | sort -rn | cut -f2-)
+    fi
 
     echo "Removed Zelmora XII VELK: the program and its sounds from $prefix, the menu entry, the icons"
     local kept=0 name
@@ -212,6 +294,10 @@ do_uninstall() {
     if [ "$kept" -eq 1 ]; then
         echo "The records table and the settings stay; delete $prefix by hand to remove them too."
     fi
+    if [ "$refused" -gt 0 ]; then
+        echo "install.sh: the list of what install added named $refused path(s) it had not added; they were left alone" >&2
+    fi
+    if [ "$refused" -gt 0 ] || [ "$unremoved" -gt 0 ]; then exit 1; fi
 }
 
 case ${1:-} in

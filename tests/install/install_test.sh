@@ -2,13 +2,16 @@
 # Installs the built program folder into a temporary home, again over the first install, and
 # uninstalls it, once for every way the install folder is chosen.
 #
-# usage: install_test.sh cycle|unwritable SOURCE_DIR GAME_DIR ICON_DIR
-#   cycle       install, install again over a records table and settings, uninstall
+# usage: install_test.sh cycle|unwritable|tampered SOURCE_DIR GAME_DIR ICON_DIR
+#   cycle       install, install again over a records table and settings, uninstall; by the
+#               script itself and through `make install` / `make uninstall`
 #   unwritable  an install stops plainly where the user may not write, and uninstall takes
 #               away whatever it had added by then
+#   tampered    the list of what an install added names other paths: uninstall refuses them
+#               and still removes what the install added
 set -euo pipefail
 
-mode=${1:?usage: install_test.sh cycle|unwritable SOURCE_DIR GAME_DIR ICON_DIR}
+mode=${1:?usage: install_test.sh cycle|unwritable|tampered SOURCE_DIR GAME_DIR ICON_DIR}
 source_dir=${2:?}
 game_dir=${3:?}
 icon_dir=${4:?}
@@ -45,10 +48,31 @@ write_records() {
     printf '%s\r\n%s\r\n%s\r\n%s\r\n' "$(printf 'Вася' | iconv -f UTF-8 -t CP1251)" 41250 Tavik 0 >"$1"
 }
 
+# A folder to run the project's Makefile in, its build folder being the one under test. `-o build`
+# keeps make from building: the install and uninstall recipes run as a player's make runs them.
+make_tree=$work/make
+mkdir -p "$make_tree/build/icons"
+ln -s "$source_dir/scripts" "$make_tree/scripts"
+ln -s "$game_dir" "$make_tree/build/game"
+ln -s "$icon_dir" "$make_tree/build/icons/hicolor"
+
+# run_cycle ROOT PREFIX DATA_HOME script|make|make-default ENV...: make is given PREFIX on its
+# command line, make-default none; both use the Makefile's fixed folders.
 run_cycle() {
-    local root=$1 prefix=$2 data_home=$3
-    shift 3
+    local root=$1 prefix=$2 data_home=$3 runner=$4
+    shift 4
     local env_args=("$@")
+    installer_run() {
+        if [ "$runner" != script ]; then
+            local make_args=("$1")
+            [ "$runner" = make-default ] || make_args+=("PREFIX=$prefix")
+            env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL "${env_args[@]}" \
+                make --no-print-directory -s -C "$make_tree" -f "$source_dir/Makefile" -o build \
+                "${make_args[@]}"
+        else
+            env "${env_args[@]}" bash "$installer" "$@"
+        fi
+    }
     local apps=$data_home/applications icons=$data_home/icons/hicolor
     local entry=$apps/zelmora-xii-velk.desktop
 
@@ -59,7 +83,7 @@ run_cycle() {
     local before
     before=$(snapshot "$root")
 
-    env "${env_args[@]}" bash "$installer" install "$game_dir" "$icon_dir" >"$work/install1.log" 2>&1 ||
+    installer_run install "$game_dir" "$icon_dir" >"$work/install1.log" 2>&1 ||
         { fail "first install failed: $(cat "$work/install1.log")"; return; }
 
     [ -f "$entry" ] || { fail "no menu entry at $entry"; return; }
@@ -82,12 +106,12 @@ run_cycle() {
     printf '[Zelmora]\r\nMusic=0\r\n' >"$prefix/ZelmoraVelk.ini"
     cp "$prefix/ZelmoraFathers.txt" "$work/records.expected"
     cp "$prefix/ZelmoraVelk.ini" "$work/settings.expected"
-    env "${env_args[@]}" bash "$installer" install "$game_dir" "$icon_dir" >"$work/install2.log" 2>&1 ||
+    installer_run install "$game_dir" "$icon_dir" >"$work/install2.log" 2>&1 ||
         { fail "second install failed: $(cat "$work/install2.log")"; return; }
     cmp "$work/records.expected" "$prefix/ZelmoraFathers.txt" || fail "the second install changed the records"
     cmp "$work/settings.expected" "$prefix/ZelmoraVelk.ini" || fail "the second install changed the settings"
 
-    env "${env_args[@]}" bash "$installer" uninstall >"$work/uninstall.log" 2>&1 ||
+    installer_run uninstall >"$work/uninstall.log" 2>&1 ||
         { fail "uninstall failed: $(cat "$work/uninstall.log")"; return; }
     grep -qF "Kept: $prefix/ZelmoraFathers.txt" "$work/uninstall.log" ||
         fail "uninstall does not say the records stay: $(cat "$work/uninstall.log")"
@@ -109,21 +133,36 @@ n=0
 case $mode in
 cycle)
     # name | how the folders are chosen
-    cases=("default folder in the home" "XDG data home" "install folder with blanks and shell characters")
+    cases=("default folder in the home" "XDG data home" "XDG data home reached through a link"
+        "install folder with blanks and shell characters"
+        "make install into a folder with quotes, blanks and shell characters"
+        "make install into the default folder")
     for case_name in "${cases[@]}"; do
         root=$work/case$((++n))
         home=$root/home
         mkdir -p "$home"
         case $case_name in
         "default folder in the home")
-            run_cycle "$root" "$home/.local/share/zelmora-xii-velk" "$home/.local/share" \
+            run_cycle "$root" "$home/.local/share/zelmora-xii-velk" "$home/.local/share" script \
                 -u XDG_DATA_HOME -u PREFIX HOME="$home" ;;
         "XDG data home")
-            run_cycle "$root" "$root/xdg data/zelmora-xii-velk" "$root/xdg data" \
+            run_cycle "$root" "$root/xdg data/zelmora-xii-velk" "$root/xdg data" script \
                 -u PREFIX HOME="$home" XDG_DATA_HOME="$root/xdg data" ;;
+        "XDG data home reached through a link")
+            # The list names the menu and icon folders by the link, the program folder resolved.
+            mkdir "$root/real data"
+            ln -s "real data" "$root/data link"
+            run_cycle "$root" "$root/real data/zelmora-xii-velk" "$root/data link" script \
+                -u PREFIX HOME="$home" XDG_DATA_HOME="$root/data link" ;;
         "install folder with blanks and shell characters")
             prefix="$root/Мои игры/\"z\" \$HOME 100% \`x\`"
-            run_cycle "$root" "$prefix" "$home/.local/share" -u XDG_DATA_HOME HOME="$home" PREFIX="$prefix" ;;
+            run_cycle "$root" "$prefix" "$home/.local/share" script -u XDG_DATA_HOME HOME="$home" PREFIX="$prefix" ;;
+        "make install into a folder with quotes, blanks and shell characters")
+            prefix="$root/Мои игры/it's \"z\" \$HOME \$(x) \$\$ 100% \`x\`"
+            run_cycle "$root" "$prefix" "$home/.local/share" make -u XDG_DATA_HOME -u PREFIX HOME="$home" ;;
+        "make install into the default folder")
+            run_cycle "$root" "$home/.local/share/zelmora-xii-velk" "$home/.local/share" make-default \
+                -u XDG_DATA_HOME -u PREFIX HOME="$home" ;;
         esac
         echo "case done: $case_name"
     done
@@ -153,7 +192,8 @@ unwritable)
             prefix=$root/locked/zelmora
             refused=$prefix
         else
-            prefix=$root/open/zelmora
+            # The folder the install creates above the program folder is taken away too.
+            prefix=$root/open/games/zelmora
             refused=$home/.local
         fi
         before=$(snapshot "$root")
@@ -167,6 +207,86 @@ unwritable)
         after=$(snapshot "$root")
         [ "$before" = "$after" ] ||
             fail "left behind: $(diff <(echo "$before") <(echo "$after") || true)"
+        echo "case done: $case_name"
+    done
+    ;;
+tampered)
+    # The program folder may be on a share others write, so the list in it is not to be trusted.
+    # name | what the list names besides what the install added
+    cases=("a file outside every installed folder" "a path leaving the program folder by .."
+        "a link in the program folder to a file outside" "a path through a folder link leading outside"
+        "the records table beside the program" "the settings beside the program, reached by .."
+        "another program's menu entry" "another program's icon"
+        "a relative path, taken where uninstall runs" "an empty folder outside")
+    for case_name in "${cases[@]}"; do
+        root=$work/case$((++n))
+        home=$root/home
+        outside=$root/outside
+        prefix=$root/games/zelmora
+        apps=$home/.local/share/applications
+        icons=$home/.local/share/icons/hicolor
+        mkdir -p "$home" "$outside/empty" "$apps" "$icons/48x48/apps"
+        printf 'not the game' >"$outside/victim.txt"
+        printf '[Desktop Entry]\nType=Application\nName=Other\nExec=other\n' >"$apps/other.desktop"
+        printf 'not a picture' >"$icons/48x48/apps/other.png"
+        run() { env -u XDG_DATA_HOME HOME="$home" PREFIX="$prefix" bash "$installer" "$@"; }
+        before=$(snapshot "$root")
+        run install "$game_dir" "$icon_dir" >"$work/install.log" 2>&1 ||
+            { fail "install failed: $(cat "$work/install.log")"; continue; }
+        write_records "$prefix/ZelmoraFathers.txt"
+        printf '[Zelmora]\r\nMusic=0\r\n' >"$prefix/ZelmoraVelk.ini"
+        # named: the path the list names; survivor: what must be there unchanged after uninstall;
+        # where: the folder uninstall runs in
+        where=/
+        case $case_name in
+        "a file outside every installed folder")
+            named=$outside/victim.txt survivor=$outside/victim.txt ;;
+        "a path leaving the program folder by ..")
+            named=$prefix/sound/../../../outside/victim.txt survivor=$outside/victim.txt ;;
+        "a link in the program folder to a file outside")
+            ln -s "$outside/victim.txt" "$prefix/victim.txt"
+            named=$prefix/victim.txt survivor=$prefix/victim.txt ;;
+        "a path through a folder link leading outside")
+            ln -s "$outside" "$prefix/data"
+            named=$prefix/data/victim.txt survivor=$outside/victim.txt ;;
+        "the records table beside the program")
+            named=$prefix/ZelmoraFathers.txt survivor=$prefix/ZelmoraFathers.txt ;;
+        "the settings beside the program, reached by ..")
+            named=$prefix/sound/../ZelmoraVelk.ini survivor=$prefix/ZelmoraVelk.ini ;;
+        "another program's menu entry")
+            named=$apps/other.desktop survivor=$apps/other.desktop ;;
+        "another program's icon")
+            named=$icons/48x48/apps/other.png survivor=$icons/48x48/apps/other.png ;;
+        "a relative path, taken where uninstall runs")
+            named=victim.txt survivor=$outside/victim.txt where=$outside ;;
+        "an empty folder outside")
+            named=$outside/empty survivor=$outside/empty ;;
+        esac
+        kind="file"
+        if [ -d "$survivor" ]; then kind=dir; fi
+        printf '%s %s\n' "$kind" "$named" >>"$prefix/.zelmora-install"
+        saved=$(cat "$survivor" 2>/dev/null || true)
+
+        status=0
+        (cd "$where" && run uninstall) >"$work/uninstall.log" 2>&1 || status=$?
+        if [ "$kind" = dir ]; then
+            [ -d "$survivor" ] || fail "uninstall removed the folder $survivor: $(cat "$work/uninstall.log")"
+        elif [ ! -e "$survivor" ] || [ "$(cat "$survivor")" != "$saved" ]; then
+            fail "uninstall removed or changed $survivor: $(cat "$work/uninstall.log")"
+        fi
+        grep -F "refused" "$work/uninstall.log" | grep -qF "$kind $named" ||
+            fail "no message that $kind $named was refused: $(cat "$work/uninstall.log")"
+        [ "$status" -eq 1 ] || fail "uninstall ended with status $status, not 1 for a refused path"
+
+        # Everything the install added is gone all the same: without the two kept files and the
+        # links placed in the program folder, the tree is as before the install.
+        rm -f "$prefix/ZelmoraFathers.txt" "$prefix/ZelmoraVelk.ini"
+        if [ -d "$prefix" ]; then find "$prefix" -maxdepth 1 -type l -delete; fi
+        dir=$prefix
+        while [ "$dir" != "$root" ] && rmdir "$dir" 2>/dev/null; do dir=$(dirname "$dir"); done
+        after=$(snapshot "$root")
+        [ "$before" = "$after" ] ||
+            fail "uninstall did not remove just what the install added: $(diff <(echo "$before") <(echo "$after") || true)"
         echo "case done: $case_name"
     done
     ;;
