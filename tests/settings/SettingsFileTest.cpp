@@ -287,6 +287,10 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"AnUnreadableVisibilityWithItsEdgesLeavesTheRestInPlace",
                     " 1 \r\n 2 \r\nMaybe\r\n 3 \r\n 4 \r\nTrue\r\n 5 \r\n 6 \r\nFalse\r\n 1 \r\n",
                     " 1 \r\n 2 \r\nFalse\r\nTrue\r\n 5 \r\n 6 \r\nFalse\r\n 1 \r\n"},
+        DamagedCase{"AnUnreadableRecordsVisibilityWithEdgesThatAreNoNumbersLeavesTheRestInPlace",
+                    " 1 \r\n 2 \r\nMaybe\r\n x \r\n y \r\nTrue\r\n 5 \r\n 6 \r\nTrue\r\n 7 \r\n 8 "
+                    "\r\n 1 \r\n",
+                    " 1 \r\n 2 \r\nFalse\r\nTrue\r\n 5 \r\n 6 \r\nTrue\r\n 7 \r\n 8 \r\n 1 \r\n"},
         DamagedCase{"AnUnreadableVisibilityWithoutEdgesLeavesTheRestInPlace",
                     " 1 \r\n 2 \r\nMaybe\r\nFalse\r\nTrue\r\n 5 \r\n 6 \r\n 1 \r\n",
                     " 1 \r\n 2 \r\nFalse\r\nFalse\r\nTrue\r\n 5 \r\n 6 \r\n 1 \r\n"},
