@@ -71,14 +71,13 @@ namespace {
 
 // Whether lines[at..] can be the side windows from `window` on and the music line, exactly to
 // the file's end, with edge lines the window can read. A visibility line that is no Boolean may
-// be either form.
+// be either form. Only the windows after a damaged visibility line are judged here; the records
+// window, whose edges are lenient, comes first and never is, so every edge judged is strict.
 bool layoutFits(const std::vector<std::string>& lines, size_t at, size_t window) {
     if (window == kSideWindows.size()) return at + 1 == lines.size();
     if (at >= lines.size()) return false;
     const auto edgesFollow = [&] {
         if (at + 2 >= lines.size()) return false;
-        // The records window's edges are lenient: any line will do.
-        if (kSideWindows[window] == SideWindow::Records) return true;
         return strictNumber(lines[at + 1]).has_value() && strictNumber(lines[at + 2]).has_value();
     };
     if (const auto visible = strictBoolean(lines[at])) {

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "platform/TextFile.h"
 #include "settings/SettingsFile.h"
@@ -25,8 +27,8 @@ struct Side {
 class FakeWindows final : public SettingsView {
   public:
     WindowPlace mainWindowPlace() const override { return main; }
-    bool setMainWindowLeft(float twips) override { return set(main.left, twips); }
-    bool setMainWindowTop(float twips) override { return set(main.top, twips); }
+    bool setMainWindowLeft(float twips) override { return set("main left", main.left, twips); }
+    bool setMainWindowTop(float twips) override { return set("main top", main.top, twips); }
     bool sideWindowVisible(SideWindow w) const override { return side(w).visible; }
     bool setSideWindowVisible(SideWindow w, bool visible) override {
         side(w).visible = visible;
@@ -34,10 +36,10 @@ class FakeWindows final : public SettingsView {
     }
     WindowPlace sideWindowPlace(SideWindow w) const override { return side(w).place; }
     bool setSideWindowLeft(SideWindow w, float twips) override {
-        return set(side(w).place.left, twips);
+        return set(sideName(w) + " left", side(w).place.left, twips);
     }
     bool setSideWindowTop(SideWindow w, float twips) override {
-        return set(side(w).place.top, twips);
+        return set(sideName(w) + " top", side(w).place.top, twips);
     }
     int musicState() const override { return music; }
     bool setMusicState(int state) override {
@@ -51,10 +53,23 @@ class FakeWindows final : public SettingsView {
     WindowPlace main{2535, 1200};
     std::array<Side, 3> sides;
     int music = 0;
-    float refusedPlace = -1e9f;  // a place the window will not take
+    float refusedPlace = -1e9f;      // a place the window will not take
+    std::vector<std::string> moves;  // every edge set, as "window edge twips"
 
   private:
-    bool set(float& field, float twips) {
+    static std::string sideName(SideWindow w) {
+        switch (w) {
+            case SideWindow::Records:
+                return "records";
+            case SideWindow::Statistics:
+                return "statistics";
+            case SideWindow::Future:
+                return "future";
+        }
+        return "?";
+    }
+    bool set(const std::string& edge, float& field, float twips) {
+        moves.push_back(edge + " " + std::to_string(static_cast<int>(twips)));
         if (twips == refusedPlace) return false;
         field = twips;
         return true;
@@ -163,6 +178,17 @@ TEST_F(SettingsFileTest, AMalformedFileIsReplacedByTheCurrentSettingsAndReadBack
     }
 }
 
+// A real side window whose place was not read stands wherever it stood before it was shown, and
+// a move there would pin it to that spot instead of letting the window manager place it.
+TEST_F(SettingsFileTest, TheRecoveryMovesEachWindowOnlyToThePlacesReadFromTheFile) {
+    windows.sides = {Side{false, {111, 222}}, Side{false, {333, 444}}, Side{false, {555, 666}}};
+    writeFile(" 1 \r\n 2 \r\nFalse\r\nTrue\r\n 12a \r\n 5 \r\nTrue\r\n 7 \r\n 8 \r\n 1 \r\n");
+    EXPECT_EQ(settings.Load_Settings(), SettingsFile::LoadStatus::Recovered);
+    EXPECT_EQ(windows.moves, (std::vector<std::string>{"main left 1", "main top 2", "future left 7",
+                                                       "future top 8"}));
+    EXPECT_TRUE(windows.side(SideWindow::Statistics).visible);
+}
+
 TEST_F(SettingsFileTest, MusicAcceptsZeroOneAndTwoRoundedHalvesToEven) {
     const std::pair<const char*, int> cases[] = {{" 0 ", 0},   {" 1 ", 1}, {"2", 2},
                                                  {" 1.5 ", 2}, {"2.5", 2}, {"0.5", 0}};
@@ -261,6 +287,10 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"AnUnreadableVisibilityWithItsEdgesLeavesTheRestInPlace",
                     " 1 \r\n 2 \r\nMaybe\r\n 3 \r\n 4 \r\nTrue\r\n 5 \r\n 6 \r\nFalse\r\n 1 \r\n",
                     " 1 \r\n 2 \r\nFalse\r\nTrue\r\n 5 \r\n 6 \r\nFalse\r\n 1 \r\n"},
+        DamagedCase{"AnUnreadableRecordsVisibilityWithEdgesThatAreNoNumbersLeavesTheRestInPlace",
+                    " 1 \r\n 2 \r\nMaybe\r\n x \r\n y \r\nTrue\r\n 5 \r\n 6 \r\nTrue\r\n 7 \r\n 8 "
+                    "\r\n 1 \r\n",
+                    " 1 \r\n 2 \r\nFalse\r\nTrue\r\n 5 \r\n 6 \r\nTrue\r\n 7 \r\n 8 \r\n 1 \r\n"},
         DamagedCase{"AnUnreadableVisibilityWithoutEdgesLeavesTheRestInPlace",
                     " 1 \r\n 2 \r\nMaybe\r\nFalse\r\nTrue\r\n 5 \r\n 6 \r\n 1 \r\n",
                     " 1 \r\n 2 \r\nFalse\r\nFalse\r\nTrue\r\n 5 \r\n 6 \r\n 1 \r\n"},

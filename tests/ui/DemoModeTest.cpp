@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -40,6 +41,14 @@ class DemoModeTest : public MainWindowFixture {
             for (int j = 0; j < 4; ++j)
                 if (game().Array_Figure[i][j]) column = std::min(column, game().bytX + i);
         return column;
+    }
+    // The well full up to the spawn rows: the falling figure lands and the next cannot enter.
+    void endTheGame() {
+        for (int c = 4; c <= 17; ++c)
+            for (int r = 1; r <= 30; ++r) game().Array_C[c][r] = true;
+        game().Array_C[5][0] = game().Array_C[6][0] = true;
+        game().blnDrop = true;
+        for (int i = 0; i < 400 && againQuestions == 0; ++i) game().tmrDown_Timer();
     }
     void key(QEvent::Type type, Qt::Key k) {
         QWidget* target =
@@ -131,12 +140,7 @@ TEST_F(DemoModeTest, TheEndOfAGameStopsTheDemoBeforeTheNameAndTheNextGameStartsW
         return QStringLiteral("Robot");
     };
     duringGameOverQuestion = [&] { runningAtQuestion = ui().tmrDemo->isEnabled(); };
-    // The well full up to the spawn rows: the falling figure lands and the next cannot enter.
-    for (int c = 4; c <= 17; ++c)
-        for (int r = 1; r <= 30; ++r) game().Array_C[c][r] = true;
-    game().Array_C[5][0] = game().Array_C[6][0] = true;
-    game().blnDrop = true;
-    for (int i = 0; i < 400 && againQuestions == 0; ++i) game().tmrDown_Timer();
+    endTheGame();
 
     ASSERT_EQ(nameQuestions, 1);
     ASSERT_EQ(againQuestions, 1);
@@ -149,6 +153,26 @@ TEST_F(DemoModeTest, TheEndOfAGameStopsTheDemoBeforeTheNameAndTheNextGameStartsW
     QTest::mouseClick(ui().chkDemo, Qt::LeftButton);
     EXPECT_TRUE(ui().tmrDemo->isEnabled());
     EXPECT_EQ(ui().tmrDemo->interval(), 150);
+}
+
+TEST_F(DemoModeTest, AResultBelowAFullTableStopsTheDemoThoughNoNameIsAsked) {
+    // 99 entries, all above anything this game can score: the result enters no place.
+    QFile records(folder.filePath(QStringLiteral("ZelmoraFathers.txt")));
+    ASSERT_TRUE(records.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 99; ++i) records.write("Best\r\n 1000000 \r\n");
+    records.close();
+    ui().tmrDown->setEnabled(false);
+    QTest::mouseClick(ui().chkDemo, Qt::LeftButton);
+    demoStep(kLeft);
+    bool runningAtQuestion = true;
+    duringGameOverQuestion = [&] { runningAtQuestion = ui().tmrDemo->isEnabled(); };
+    endTheGame();
+
+    ASSERT_EQ(againQuestions, 1);
+    EXPECT_EQ(nameQuestions, 0) << "the result enters no place";
+    EXPECT_FALSE(runningAtQuestion);
+    EXPECT_FALSE(ui().chkDemo->isChecked()) << "the new game starts with Demo off";
+    EXPECT_FALSE(ui().tmrDemo->isEnabled());
 }
 
 TEST_F(DemoModeTest, ThePlayersKeysActBesideTheDemo) {

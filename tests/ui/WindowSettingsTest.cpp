@@ -55,6 +55,9 @@ TEST_F(WindowSettingsTest, ASideWindowWhosePlaceCannotBeReadIsStillShown) {
     window->Form_Load();
     EXPECT_TRUE(window->sideWindows().statistic()->isVisible());
     EXPECT_TRUE(ui().chkStat->isChecked());
+    // Never moved: the window manager places it, rather than at the corner where a window stands
+    // before it is first shown.
+    EXPECT_FALSE(window->sideWindows().statistic()->testAttribute(Qt::WA_Moved));
 }
 
 // A stored place, in twips, for the main window or for the records window, and where the
