@@ -158,8 +158,8 @@ TEST_F(DemoTest, TheDemoAlonePlaysAWholeGameToItsEndKeepingTheGameConsistent) {
         }
     };
     int64_t nowUs = 0, demoDueUs = 500'000;  // the design interval before the first step
-    int tick = 0, steps = 0, rows = 0, landedCells = 0;
-    int32_t expectedScore = 0;
+    int tick = 0, steps = 0, landedCells = 0;
+    ScoreLedger ledger;
     while (view.finishedGames.empty()) {
         ASSERT_LT(tick, 2'000'000) << "no game over";
         clock.second = (tick / 64) % 60;
@@ -177,30 +177,20 @@ TEST_F(DemoTest, TheDemoAlonePlaysAWholeGameToItsEndKeepingTheGameConsistent) {
             ASSERT_NO_FATAL_FAILURE(checkFigure());
         }
 
-        const int16_t timeAtLanding =
-            static_cast<int16_t>(game.intTime + (!game.blnDrop && game.intTime <= 200 ? 1 : 0));
-        const int32_t timeAndCells = (201 - timeAtLanding) * 10 + game.intCells * 4;
-        const int32_t zelmora = game.Queue[1].lngBonus;
-        const auto counts = game.lngCountLines;
-        const int16_t figures = game.intFigures;
+        ledger.beforeTick(game);
         const int cells = cellsOf(game.Array_Figure);
         game.tmrDown_Timer();
         ++tick;
 
-        if (game.intFigures != figures) {
-            ASSERT_EQ(game.intFigures, figures + 1);
-            int n = 0;
-            for (int k = 1; k <= 4; ++k)
-                if (game.lngCountLines[k] != counts[k]) n = k;
-            rows += n;
+        if (ledger.afterTick(game)) {
+            ASSERT_EQ(game.intFigures, ledger.figuresBefore + 1);
             landedCells += cells;
-            expectedScore += (n ? n * n * n * 750 + 2000 : 0) + timeAndCells + zelmora;
             ASSERT_FALSE(game.blnDrop);
             ASSERT_TRUE(view.dropEnabled);
             ASSERT_EQ(view.buttonColors[Button::Down], game.lngButtonColor);
         }
-        ASSERT_EQ(game.lngScore, expectedScore) << "tick " << tick;
-        ASSERT_EQ(game.intLevel, std::min(rows / 9, 10));
+        ASSERT_EQ(game.lngScore, ledger.score) << "tick " << tick;
+        ASSERT_EQ(game.intLevel, std::min(ledger.rows / 9, 10));
         ASSERT_EQ(game.intSpeed, 15 * game.intLevel);
         int fixed = 0;
         for (int y = 0; y <= 34; ++y)
@@ -209,13 +199,13 @@ TEST_F(DemoTest, TheDemoAlonePlaysAWholeGameToItsEndKeepingTheGameConsistent) {
                 ++fixed;
                 ASSERT_TRUE(x >= 4 && x <= 18 && y <= 30) << "fixed cell at " << x << "," << y;
             }
-        ASSERT_EQ(fixed, landedCells - 15 * rows);
+        ASSERT_EQ(fixed, landedCells - 15 * ledger.rows);
         if (view.finishedGames.empty()) {
             ASSERT_NO_FATAL_FAILURE(checkFigure());
         }
     }
     ASSERT_EQ(view.finishedGames.size(), 1u);
-    EXPECT_EQ(view.finishedGames[0], tenthsToPoints(expectedScore));
+    EXPECT_EQ(view.finishedGames[0], tenthsToPoints(ledger.score));
     EXPECT_GT(game.intFigures, 10);
     EXPECT_GT(steps, 100);
     for (Sound s : {Sound::Left, Sound::Right, Sound::Rotate, Sound::Drop})

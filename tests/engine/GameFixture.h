@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "engine/Game.h"
@@ -9,6 +10,40 @@
 #include "platform/Numeric.h"
 
 namespace zelmora {
+
+// What a whole game should have scored, kept beside the engine from what each landing brings:
+// the rows removed at once, the time and cell bonus, the bonus of a Zelmora figure.
+class ScoreLedger {
+  public:
+    // Before a tick: what it earns if it lands the figure.
+    void beforeTick(const Game& game) {
+        const auto timeAtLanding =
+            static_cast<int16_t>(game.intTime + (!game.blnDrop && game.intTime <= 200 ? 1 : 0));
+        timeAndCells_ = (201 - timeAtLanding) * 10 + game.intCells * 4;
+        zelmora_ = game.Queue[1].lngBonus;
+        counts_ = game.lngCountLines;
+        figuresBefore = game.intFigures;
+    }
+    // After it: true when it landed the figure, whose earnings are then added up.
+    bool afterTick(const Game& game) {
+        if (game.intFigures == figuresBefore) return false;
+        int n = 0;
+        for (int k = 1; k <= 4; ++k)
+            if (game.lngCountLines[k] != counts_[k]) n = k;
+        rows += n;
+        score += (n ? n * n * n * 750 + 2000 : 0) + timeAndCells_ + zelmora_;
+        return true;
+    }
+
+    int32_t score = 0;
+    int rows = 0;
+    int16_t figuresBefore = 0;
+
+  private:
+    int32_t timeAndCells_ = 0;
+    int32_t zelmora_ = 0;
+    std::array<int32_t, 5> counts_{};
+};
 
 class GameFixture : public ::testing::Test {
   protected:

@@ -259,31 +259,16 @@ TEST_F(StartTest, AScriptedPlayerPlaysAWholeGameToGameOverWithTheScoreAndLevelAc
     view.onFinish = [&](int32_t) {};
     game.Start_Game();
     ScriptedPlayer player;
-    int32_t expectedScore = 0;
-    int rowsRemoved = 0;
+    ScoreLedger ledger;
     while (view.finishedGames.empty() && tick < 2'000'000) {
         clock.second = (tick / 64) % 60;
         player.act(game, tick);
-        // What the next tick earns if it lands the figure.
-        const int16_t timeAtLanding =
-            static_cast<int16_t>(game.intTime + (!game.blnDrop && game.intTime <= 200 ? 1 : 0));
-        const int32_t timeAndCells = (201 - timeAtLanding) * 10 + game.intCells * 4;
-        const int32_t zelmora = game.Queue[1].lngBonus;
-        const auto counts = game.lngCountLines;
-        const int16_t figures = game.intFigures;
-
+        ledger.beforeTick(game);
         game.tmrDown_Timer();
         ++tick;
-
-        if (game.intFigures != figures) {
-            int n = 0;
-            for (int k = 1; k <= 4; ++k)
-                if (game.lngCountLines[k] != counts[k]) n = k;
-            rowsRemoved += n;
-            expectedScore += (n ? n * n * n * 750 + 2000 : 0) + timeAndCells + zelmora;
-        }
-        ASSERT_EQ(game.lngScore, expectedScore) << "tick " << tick;
-        ASSERT_EQ(game.intLevel, std::min(rowsRemoved / 9, 10));
+        ledger.afterTick(game);
+        ASSERT_EQ(game.lngScore, ledger.score) << "tick " << tick;
+        ASSERT_EQ(game.intLevel, std::min(ledger.rows / 9, 10));
         ASSERT_EQ(game.intSpeed, 15 * game.intLevel);
         for (auto [x, y] : figureCells()) {
             ASSERT_GE(x, 4);
@@ -298,7 +283,7 @@ TEST_F(StartTest, AScriptedPlayerPlaysAWholeGameToGameOverWithTheScoreAndLevelAc
                 }
     }
     ASSERT_EQ(view.finishedGames.size(), 1u);
-    EXPECT_EQ(view.finishedGames[0], tenthsToPoints(expectedScore));
+    EXPECT_EQ(view.finishedGames[0], tenthsToPoints(ledger.score));
     EXPECT_GT(game.intFigures, 10);
     EXPECT_EQ(view.statistics[static_cast<size_t>(view.selectedStatistic)].rfind(
                   numberText(game.intFigures) + ". +", 0),
