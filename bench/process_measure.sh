@@ -141,7 +141,7 @@ start_display() {
 # launch KIND BUILD [ARGS...]: starts a program in a fresh copy of BUILD's program folder and
 # waits for its window (and, for the game, for its painted well). KIND is game, level (the game
 # started by zelmora_at_level), or floor (floor_reference). Sets game_pid, window_id, t0, t_map,
-# t_paint (ms) and capture_avg.
+# t_paint (ms).
 runs=0
 launch() {
     local kind=$1 from=$2
@@ -155,7 +155,7 @@ launch() {
         level) cp "$from/bench/zelmora_at_level" "$folder/" && exe=./zelmora_at_level ;;
         floor) exe=$floor title=$floor_title ;;
     esac
-    local id="" capture_ms=0 captures=0
+    local id=""
     t0=$(now_ms)
     (cd "$folder" && exec env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$exe" "$@") \
         >"$work/run-$runs.log" 2>&1 &
@@ -168,7 +168,6 @@ launch() {
     done
     t_map=$(now_ms)
     window_id=$id
-    capture_avg=0
     if [ "$kind" = floor ]; then
         t_paint=$t_map
         return 0
@@ -178,19 +177,14 @@ launch() {
         local seen_us
         seen_us=$("$probe" "$id" "$grid_hex" 30000) || { echo "FAIL: the well was not painted within 30 s"; return 1; }
         t_paint=$((seen_us / 1000))
-        capture_avg=1
         return 0
     fi
     while :; do
         [ $(($(now_ms) - t0)) -lt 30000 ] || { echo "FAIL: the well was not painted within 30 s"; return 1; }
-        local c0 histogram
-        c0=$(now_ms)
+        local histogram
         histogram=$(import -window "$id" -format '%c' histogram:info:- 2>/dev/null || true)
-        capture_ms=$((capture_ms + $(now_ms) - c0))
-        captures=$((captures + 1))
         if [[ $histogram == *"$grid_colour"* ]]; then
             t_paint=$(now_ms)
-            capture_avg=$((capture_ms / captures))
             return 0
         fi
     done
@@ -327,22 +321,23 @@ measure_process() {
     header=$(printf '%-52s' case)
     for b in "${builds[@]}"; do header+=$(printf '  %17s' "$(basename "$(cd "$b" && pwd)")"); done
     echo "$header"
-    local keys=()
+    # The keys of one case, a key for each build measured.
+    keys_of() {
+        local b
+        for b in "${builds[@]}"; do printf '%s\n' "$1-${b//\//_}"; done
+    }
+    local cases=()
     row "bare Qt window, 64 Hz timer, no drawing (${idle} s)" floor-bare floor-bare
     row "the same, two label texts set a tick (${idle} s)" floor-bare floor-labels
-    keys=()
-    for b in "${builds[@]}"; do keys+=("idle-${b//\//_}"); done
-    row "untouched, level 0 (${idle} s)" floor-bare "${keys[@]}"
-    keys=()
-    for b in "${builds[@]}"; do keys+=("keys-${b//\//_}"); done
-    row "a key every 100 ms (${idle} s)" floor-bare "${keys[@]}"
+    mapfile -t cases < <(keys_of idle)
+    row "untouched, level 0 (${idle} s)" floor-bare "${cases[@]}"
+    mapfile -t cases < <(keys_of keys)
+    row "a key every 100 ms (${idle} s)" floor-bare "${cases[@]}"
     row "bare Qt window, fresh starts (${short_starts} x 1.5 s)" floor-bare floor-bare-short
-    keys=()
-    for b in "${builds[@]}"; do keys+=("bonus-${b//\//_}"); done
-    row "time bonus running, untouched (${short_starts} x 1.5 s)" floor-bare "${keys[@]}"
-    keys=()
-    for b in "${builds[@]}"; do keys+=("level10-${b//\//_}"); done
-    row "level 10, untouched (${short_starts} x 1.5 s)" floor-bare "${keys[@]}"
+    mapfile -t cases < <(keys_of bonus)
+    row "time bonus running, untouched (${short_starts} x 1.5 s)" floor-bare "${cases[@]}"
+    mapfile -t cases < <(keys_of level10)
+    row "level 10, untouched (${short_starts} x 1.5 s)" floor-bare "${cases[@]}"
 
     echo
     for b in "${builds[@]}"; do

@@ -63,6 +63,15 @@ check_reports() {
         done <"$share_work/out-$name"
     done
 }
+# Waits up to 10 s for the writer on host $1 to say it holds the lock.
+wait_held() {
+    for _ in $(seq 100); do
+        grep -q held "$share_work/out-$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 present() { grep -c "^w[0-9]*-[0-9]*"$'\r$' "$table" || true; }
 
 # Four computers, twenty games each, the saves overlapping.
@@ -79,11 +88,7 @@ echo "4 computers x 20 saves: all 80 results in the table, every save reported d
 # A copy on a fifth computer dies while it holds the lock; three others go on saving.
 run_writer host5 1 hold 0
 holder=$!
-for _ in $(seq 100); do
-    grep -q held "$share_work/out-host5" && break
-    sleep 0.1
-done
-grep -q held "$share_work/out-host5" || fail "the fifth computer did not take the lock"
+wait_held host5 || fail "the fifth computer did not take the lock"
 kill -9 "$holder"
 wait "$holder" 2>/dev/null || true
 [ -e "$table.lock" ] || fail "the killed copy left no lock behind"
@@ -101,10 +106,7 @@ echo "a lock left by a copy killed on another computer was broken: all 95 result
 # computer waits to save: its lock must not be broken under it.
 run_writer host6 1 hold 15000
 slow=$!
-for _ in $(seq 100); do
-    grep -q held "$share_work/out-host6" && break
-    sleep 0.1
-done
+wait_held host6 || true
 run_writer host7 2 add 9 1
 waiting=$!
 status=0
