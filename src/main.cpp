@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ui/GameStyle.h"
+#include "ui/GameController.h"
 #include "ui/MainWindow.h"
 #include "ui/Twips.h"
 
@@ -26,8 +27,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setStyle(new zelmora::GameStyle);
     zelmora::loadDesignFonts();
-    zelmora::MainWindow window;
-    window.Form_Load();
-    window.show();
+    zelmora::GameController game;
+    game.Form_Load();
+    game.window().show();
     return QApplication::exec();
 }

@@ -9,7 +9,7 @@ class GameOverTest : public MainWindowFixture {
   protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
-        window->Form_Load();
+        controller->Form_Load();
         ui().tmrDown->setEnabled(false);  // the test ticks itself
         for (int c = 4; c <= 17; ++c)
             for (int r = 1; r <= 30; ++r) game().Array_C[c][r] = true;
@@ -19,7 +19,7 @@ class GameOverTest : public MainWindowFixture {
     // Ticks until the end of the game has been asked about, at most a few hundred.
     void playToTheEnd() {
         game().blnDrop = true;
-        for (int i = 0; i < 400 && againQuestions == 0; ++i) game().tmrDown_Timer();
+        for (int i = 0; i < 400 && againQuestions == 0; ++i) controller->tmrDown_Timer();
     }
 };
 
@@ -47,10 +47,10 @@ TEST_F(GameOverTest, NoEndsTheProcessWithoutAnotherGame) {
 TEST_F(GameOverTest, TicksDuringTheQuestionsEndTheGameOnlyOnce) {
     playAgain = false;
     duringGameOverQuestion = [this] {
-        for (int i = 0; i < 50; ++i) game().tmrDown_Timer();
+        for (int i = 0; i < 50; ++i) controller->tmrDown_Timer();
     };
     playToTheEnd();
-    for (int i = 0; i < 50; ++i) game().tmrDown_Timer();
+    for (int i = 0; i < 50; ++i) controller->tmrDown_Timer();
     EXPECT_EQ(nameQuestions, 1);
     EXPECT_EQ(againQuestions, 1);
     EXPECT_EQ(processEnds, 1);

@@ -13,10 +13,10 @@ class InputTest : public MainWindowFixture {
   protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
-        window->Form_Load();
+        controller->Form_Load();
         window->show();
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         ui().tmrDown->setEnabled(false);  // the test moves the figure itself
         game().Array_C = {};
     }
@@ -28,7 +28,7 @@ class InputTest : public MainWindowFixture {
     }
     void send(QEvent::Type type, Qt::Key key, bool autoRepeat) {
         QWidget* target =
-            QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window.get();
+            QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window;
         QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
         QApplication::sendEvent(target, &event);
     }

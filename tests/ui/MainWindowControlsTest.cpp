@@ -182,7 +182,7 @@ TEST_F(MainWindowControlsTest, TheWindowStartsWithItsCaptionSizeAndHiddenLabels)
 }
 
 TEST_F(MainWindowControlsTest, TheStartLaysTheWindowOutForAGame) {
-    window->Form_Load();
+    controller->Form_Load();
     EXPECT_EQ(placeOf(ui().picZelmora).topLeft(), QPoint(120, 100));
     EXPECT_EQ(placeOf(ui().fraControl).topLeft(), QPoint(900, 6840));
     EXPECT_EQ(placeOf(ui().lblPause).topLeft(), QPoint(900, 6840));
@@ -190,7 +190,7 @@ TEST_F(MainWindowControlsTest, TheStartLaysTheWindowOutForAGame) {
     EXPECT_EQ(window->intNextY, 2746);
     EXPECT_EQ(fromQColor(window->palette().color(QPalette::Window)), kBlack);
     EXPECT_TRUE(ui().tmrDown->isEnabled());
-    EXPECT_TRUE(ui().fraControl->isVisibleTo(window.get()));
+    EXPECT_TRUE(ui().fraControl->isVisibleTo(window));
     // Below the one entry of a fresh records table.
     EXPECT_EQ(ui().lblPosition->text(), QStringLiteral("Place # 2"));
     // The pause label lies under the control frame, which covers it.
@@ -199,7 +199,7 @@ TEST_F(MainWindowControlsTest, TheStartLaysTheWindowOutForAGame) {
 }
 
 TEST_F(MainWindowControlsTest, ACheckBoxSetByCodeRunsItsClickAtOnce) {
-    window->Form_Load();
+    controller->Form_Load();
     ui().chkDemo->setChecked(true);
     EXPECT_TRUE(ui().tmrDemo->isEnabled());
     ui().chkDemo->setChecked(false);
@@ -211,7 +211,7 @@ TEST_F(MainWindowControlsTest, ACheckBoxSetByCodeRunsItsClickAtOnce) {
 }
 
 TEST_F(MainWindowControlsTest, AnyResizeInTheNormalStateEndsAtTheDesignSize) {
-    window->Form_Load();
+    controller->Form_Load();
     window->show();
     window->resize(600, 700);
     EXPECT_EQ(window->size(), QSize(402, 533));

@@ -15,7 +15,7 @@ class WellDrawingTest : public MainWindowFixture {
   protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
-        window->Form_Load();
+        controller->Form_Load();
         game().Array_C = {};
         game().Array_Figure = {};
     }
@@ -116,7 +116,7 @@ class NextFigureTest : public MainWindowFixture,
                        public ::testing::WithParamInterface<PreviewCase> {};
 
 TEST_P(NextFigureTest, TheNextFigureShowsInItsKindsColourInsideTheCircle) {
-    window->Form_Load();
+    controller->Form_Load();
     game().Array_Next = {};
     game().Array_Next[1][2] = true;
     game().ColorFigura = GetParam().color;

@@ -36,7 +36,7 @@ TEST_F(WindowSettingsTest, ASideWindowFromTheSettingsIsShownOnlyOnceItStandsAtIt
     window->sideWindows().records()->installEventFilter(&records);
     window->sideWindows().future()->installEventFilter(&future);
 
-    window->Form_Load();
+    controller->Form_Load();
 
     EXPECT_EQ(records.placeAtShow, QPoint(80, 100));
     EXPECT_EQ(future.placeAtShow, QPoint(700, 200));
@@ -52,7 +52,7 @@ TEST_F(WindowSettingsTest, ASideWindowWhosePlaceCannotBeReadIsStillShown) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(" 4500 \r\n 1500 \r\nFalse\r\nTrue\r\n left \r\n");
     file.close();
-    window->Form_Load();
+    controller->Form_Load();
     EXPECT_TRUE(window->sideWindows().statistic()->isVisible());
     EXPECT_TRUE(ui().chkStat->isChecked());
     // Never moved: the window manager places it, rather than at the corner where a window stands
@@ -102,10 +102,10 @@ TEST_P(StoredPlaceTest, AWindowComesUpWithItsTitleBarOnTheScreenAndTheCloseStore
     file.write((main + records + QStringLiteral("False\r\nFalse\r\n 0 \r\n")).toLatin1());
     file.close();
 
-    window->Form_Load();
+    controller->Form_Load();
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    QWidget* w = c.recordsWindow ? window->sideWindows().records() : window.get();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QWidget* w = c.recordsWindow ? window->sideWindows().records() : window;
     ASSERT_TRUE(w->isVisible());
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect frame = w->frameGeometry();
