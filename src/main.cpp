@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ui/GameStyle.h"
 #include "ui/GameController.h"
+#include "ui/GameStyle.h"
 #include "ui/MainWindow.h"
 #include "ui/Twips.h"
 

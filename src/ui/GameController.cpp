@@ -32,8 +32,7 @@ GameController::GameController(RandomSource* random, Clock* clock) {
     standing_ = std::make_unique<Standing>(*window_);
     tour_ = std::make_unique<HelpTour>(*window_, *random_, sounds_);
     windowSettings_ = std::make_unique<WindowSettings>(*window_);
-    musik_.setMusicSwitch(
-        [this] { return window_->ui().chkMusic->checkState() != Qt::Unchecked; });
+    musik_.setMusicSwitch([this] { return window_->ui().chkMusic->checkState() != Qt::Unchecked; });
     wireControls();
 
     askPlayerName = [this]() -> std::optional<QString> {

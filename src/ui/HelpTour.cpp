@@ -3,9 +3,9 @@
 #include <QListWidget>
 #include <QPalette>
 
+#include "audio/SoundSet.h"
 #include "platform/Numeric.h"
 #include "platform/Random.h"
-#include "audio/SoundSet.h"
 #include "ui/MainWindow.h"
 #include "ui/Twips.h"
 

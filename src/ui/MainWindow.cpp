@@ -1,12 +1,12 @@
 #include "ui/MainWindow.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <array>
 #include <utility>
 
 #include "platform/Numeric.h"
@@ -119,48 +119,20 @@ void MainWindow::focusWell() {
 
 // --- Labels, buttons, timers ------------------------------------------------------------------
 
+// The controls by the engine's names for them, in the order of the enumerations.
 QLabel* MainWindow::labelOf(Label label) const {
-    switch (label) {
-        case Label::Score:
-            return ui_.lblScore;
-        case Label::TimeBonus:
-            return ui_.lblTimeBonus;
-        case Label::TotalScore:
-            return ui_.lblTotalScore;
-        case Label::Remain:
-            return ui_.lblRemain;
-        case Label::Level:
-            return ui_.lblLevel;
-        case Label::SumBonus:
-            return ui_.lblSumBonus;
-        case Label::Firma:
-            return ui_.lblFirma;
-        case Label::Position:
-            return ui_.lblPosition;
-        case Label::NextPlace:
-            return ui_.lblNextPlace;
-        case Label::CountLines1:
-        case Label::CountLines2:
-        case Label::CountLines3:
-        case Label::CountLines4:
-            return ui_
-                .lblCountLines[static_cast<int>(label) - static_cast<int>(Label::CountLines1) + 1];
-    }
-    return ui_.lblScore;
+    const std::array<QLabel*, 13> labels = {
+        ui_.lblScore,        ui_.lblTimeBonus,     ui_.lblTotalScore,    ui_.lblRemain,
+        ui_.lblLevel,        ui_.lblSumBonus,      ui_.lblFirma,         ui_.lblPosition,
+        ui_.lblNextPlace,    ui_.lblCountLines[1], ui_.lblCountLines[2], ui_.lblCountLines[3],
+        ui_.lblCountLines[4]};
+    return labels.at(static_cast<size_t>(label));
 }
 
 QWidget* MainWindow::buttonOf(Button button) const {
-    switch (button) {
-        case Button::Rotate:
-            return ui_.cmdRotate0;
-        case Button::Left:
-            return ui_.cmdLeftRight0;
-        case Button::Right:
-            return ui_.cmdLeftRight2;
-        case Button::Down:
-            return ui_.cmdDown;
-    }
-    return ui_.cmdDown;
+    const std::array<QWidget*, 4> buttons = {ui_.cmdRotate0, ui_.cmdLeftRight0, ui_.cmdLeftRight2,
+                                             ui_.cmdDown};
+    return buttons.at(static_cast<size_t>(button));
 }
 
 void MainWindow::setCaption(Label label, std::string_view text) {
@@ -209,19 +181,9 @@ void MainWindow::drawFuture() {
 
 // The timers of fixed period; the gravity timer, which keeps its own, is not one of them.
 GameTimer* MainWindow::gameTimerOf(Timer timer) const {
-    switch (timer) {
-        case Timer::Down:
-            return nullptr;
-        case Timer::Level:
-            return ui_.tmrLevel;
-        case Timer::MigCountLines:
-            return ui_.tmrMigCountLines;
-        case Timer::MigMenuControls:
-            return ui_.tmrMigMenuControls;
-        case Timer::Demo:
-            return ui_.tmrDemo;
-    }
-    return nullptr;
+    const std::array<GameTimer*, 5> timers = {nullptr, ui_.tmrLevel, ui_.tmrMigCountLines,
+                                              ui_.tmrMigMenuControls, ui_.tmrDemo};
+    return timers.at(static_cast<size_t>(timer));
 }
 
 void MainWindow::setTimer(Timer timer, bool enabled) {
@@ -401,22 +363,8 @@ void MainWindow::selectTableLine(int index) {
 }
 
 void MainWindow::setMenuButtonColor(MenuButton button, Color color) {
-    QPushButton* box = ui_.chkPause;
-    switch (button) {
-        case MenuButton::Pause:
-            box = ui_.chkPause;
-            break;
-        case MenuButton::Help:
-            box = ui_.chkHelp;
-            break;
-        case MenuButton::Demo:
-            box = ui_.chkDemo;
-            break;
-        case MenuButton::Exit:
-            box = ui_.chkExit;
-            break;
-    }
-    zelmora::setBackColor(box, color);
+    const std::array<QPushButton*, 4> menu = {ui_.chkPause, ui_.chkHelp, ui_.chkDemo, ui_.chkExit};
+    zelmora::setBackColor(menu.at(static_cast<size_t>(button)), color);
 }
 
 }  // namespace zelmora

@@ -1,3 +1,7 @@
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+
 #include "MainWindowFixture.h"
 
 namespace zelmora::testing {
@@ -54,6 +58,43 @@ TEST_F(GameOverTest, TicksDuringTheQuestionsEndTheGameOnlyOnce) {
     EXPECT_EQ(nameQuestions, 1);
     EXPECT_EQ(againQuestions, 1);
     EXPECT_EQ(processEnds, 1);
+}
+
+// What the program's own steps of the start do is seen again after a restart: everything that
+// changed while the question was open is taken up afresh, except the settings.
+TEST_F(GameOverTest, ARestartRunsTheProgramsStartAgainButReadsTheSettingsOnce) {
+    ASSERT_TRUE(controller->sounds().image(6)->empty()) << "no sound folder yet";
+    duringGameOverQuestion = [this] {
+        QDir::setCurrent(QDir::tempPath());
+        ui().chkDemo->setChecked(true);
+        QFile records(folder.filePath(QStringLiteral("ZelmoraFathers.txt")));
+        ASSERT_TRUE(records.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        records.write("A\r\n 900 \r\nB\r\n 800 \r\nC\r\n 700 \r\n");
+        records.close();
+        QFile settings(folder.filePath(QStringLiteral("ZelmoraVelk.ini")));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write(" 4500 \r\n 1500 \r\nTrue\r\n 1200 \r\n 1500 \r\nTrue\r\nTrue\r\n 10500 "
+                       "\r\n 3000 \r\n 1 \r\n");
+        settings.close();
+        const QDir sounds(QStringLiteral(ZELMORA_SOUND_DIR));
+        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("sound")));
+        for (const QString& name : sounds.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(sounds.filePath(name), folder.filePath("sound/" + name)));
+    };
+    playToTheEnd();
+    ASSERT_EQ(againQuestions, 1);
+
+    EXPECT_EQ(QDir::current(), QDir(folder.path())) << "the program's folder entered again";
+    EXPECT_FALSE(ui().chkDemo->isChecked());
+    EXPECT_FALSE(ui().tmrDemo->isEnabled());
+    QListWidget* list = window->sideWindows().lstTable();
+    ASSERT_EQ(list->count(), 3) << "the table read again";
+    EXPECT_TRUE(list->item(0)->text().startsWith(QStringLiteral("1. A")));
+    EXPECT_EQ(ui().lblPosition->text(), QStringLiteral("Place # 4")) << "below the new table";
+    EXPECT_FALSE(controller->sounds().image(6)->empty()) << "the sounds read again";
+    EXPECT_FALSE(window->sideWindows().records()->isVisible()) << "the settings read only once";
+    EXPECT_FALSE(ui().chkRec->isChecked());
+    EXPECT_EQ(ui().chkMusic->checkState(), Qt::Unchecked);
 }
 
 TEST_F(GameOverTest, ARestartDuringAPauseStaysPaused) {

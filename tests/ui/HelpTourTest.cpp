@@ -83,7 +83,8 @@ class HelpTourTest : public MainWindowFixture {
         window->move(100, 50);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        for (int n = 1; n <= 7; ++n) ASSERT_NE(controller->sounds().image(n)->chunk(), nullptr) << n;
+        for (int n = 1; n <= 7; ++n)
+            ASSERT_NE(controller->sounds().image(n)->chunk(), nullptr) << n;
     }
 
     using PageAction = std::function<void(HelpWindow&, int)>;
