@@ -33,6 +33,37 @@ TEST_F(CycleTest, TheFigureFallsOneRowEvery150MinusSpeedTicks) {
     }
 }
 
+// The caller acts on what the tick reports; the end of a game is the overlap test's below.
+TEST_F(CycleTest, EachTickReportsWhetherTheFigureStayedFellOrLanded) {
+    using enum TickOutcome;
+    const struct {
+        const char* what;
+        int y;          // the bar's box row; on 27 it stands on the floor
+        int16_t ticks;  // counted before the tick
+        bool dropped;
+        TickOutcome outcome;
+        int yAfter;
+        int landed;
+    } cases[] = {
+        {"a tick that only counts", 0, 0, false, Nothing, 0, 0},
+        {"a fall step", 0, 149, false, Fall, 1, 0},
+        {"a dropped figure's step", 0, 0, true, Fall, 1, 0},
+        {"a landing", 27, 149, false, Landing, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.Array_C = {};
+        fillQueue();
+        place(kBar, 9, c.y);
+        game.intTicks = c.ticks;
+        game.blnDrop = c.dropped;
+        const int16_t figures = game.intFigures;
+        EXPECT_EQ(game.tmrDown_Timer(), c.outcome);
+        EXPECT_EQ(game.bytY, c.yAfter);
+        EXPECT_EQ(game.intFigures - figures, c.landed);
+    }
+}
+
 TEST_F(CycleTest, TheFallStepPaintsTheFigureBeforeItMoves) {
     place(kBar, 9, 0);
     game.intTicks = 149;
