@@ -538,12 +538,12 @@ void MainWindow::finishGame(int32_t points) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QStringLiteral("frmHelp")) w->close();
     // The demo is stopped once more right before the name is asked.
-    recordsTable().Finish_Record(points, [this]() -> std::optional<QString> {
+    const auto outcome = recordsTable().Add_Record(points, [this]() -> std::optional<QString> {
         ui_.tmrDemo->setEnabled(false);
         if (!askPlayerName) return std::nullopt;
         return askPlayerName();
     });
-    bCancelRecord = recordsTable().bCancelRecord();
+    if (outcome.asked) bCancelRecord = outcome.cancelled;
     Fill_Best_Table();
     const bool again = askPlayAgain();
     if (again) {
