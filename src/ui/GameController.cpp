@@ -212,14 +212,13 @@ void GameController::Finish_Game(int32_t lngResult) {
     window_->setTimer(Timer::Demo, false);
     closeHelpWindows();
     // The demo is stopped once more right before the name is asked.
-    const RecordsTable::FinishOutcome outcome =
-        recordsTable().Finish_Record(lngResult, [this]() -> std::optional<QString> {
+    const RecordsTable::RecordOutcome outcome =
+        recordsTable().Add_Record(lngResult, [this]() -> std::optional<QString> {
             window_->setTimer(Timer::Demo, false);
             if (!askPlayerName) return std::nullopt;
             return askPlayerName();
         });
-    (void)outcome;
-    bCancelRecord = recordsTable().bCancelRecord();
+    if (outcome.asked) bCancelRecord = outcome.cancelled;
     Fill_Best_Table();
     if (askPlayAgain()) {
         game_->Prepare_Restart();
