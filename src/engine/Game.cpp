@@ -265,7 +265,8 @@ TickOutcome Game::tmrDown_Timer() {
     view_.drawFuture();
 
     if (!GameOver()) return TickOutcome::Landing;
-    // The end is handled once: no tick lands anything while its dialogs are open.
+    // The end is handled once: from now until the next start no tick lands anything, also
+    // while the end's questions are open.
     blnFinishing = true;
     view_.setTimer(Timer::Down, false);
     return TickOutcome::GameOver;

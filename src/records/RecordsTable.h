@@ -56,7 +56,7 @@ class RecordsTable {
     const std::vector<std::string>& scoreDigits() const { return scoreDigits_; }
     int size() const { return static_cast<int>(colScores_.size()); }
 
-    // How a busy lock is awaited: the window passes a wait that keeps it painting.
+    // How a busy lock is awaited: the game passes a wait that keeps its windows painting.
     void setLockWait(RecordsLock::Wait wait) { lockWait_ = std::move(wait); }
     void setLockTiming(const RecordsLock::Timing& timing) { lockTiming_ = timing; }
 
