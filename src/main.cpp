@@ -27,8 +27,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setStyle(new zelmora::GameStyle);
     zelmora::loadDesignFonts();
-    zelmora::GameController game;
-    game.Form_Load();
-    game.window().show();
+    zelmora::GameController controller;
+    controller.Form_Load();
+    controller.window().show();
     return QApplication::exec();
 }

@@ -113,7 +113,7 @@ class Game {
     void Show_New_Game();
     // Before a restart: the score and the speed start from zero.
     void Prepare_Restart();
-    // Pause stops the moves: the arrow keys and the pad act only while the game runs.
+    // Pause stops the moves: the arrow keys act only while the game runs.
     void Pause_Moves(bool paused) { blnGame = !paused; }
     bool finishing() const { return blnFinishing; }
 

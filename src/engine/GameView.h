@@ -7,7 +7,8 @@
 
 namespace zelmora {
 
-// The labels whose captions, colours or visibility the game changes.
+// The labels whose captions, colours or visibility the game changes. The main window looks its
+// controls up by these enumerations in their order of declaration.
 enum class Label {
     Score,        // lblScore
     TimeBonus,    // lblTimeBonus
@@ -37,7 +38,8 @@ enum class Timer { Down, Level, MigCountLines, MigMenuControls, Demo };
 enum class Sound { Zelmora = 1, Down, Left, Right, Rotate, Drop, DelLine };
 
 // Everything the player sees or hears of the game goes through this interface. The main window
-// implements it; tests record it.
+// implements it, passing the sounds and the standing on to the game's controller, which owns
+// them; tests record it.
 class GameView {
   public:
     virtual ~GameView() = default;

@@ -23,16 +23,17 @@ GameController::GameController(RandomSource* random, Clock* clock) {
         ownClock_ = std::make_unique<SystemClock>();
         clock = ownClock_.get();
     }
-    random_ = random;
     clock_ = clock;
     programFolder = QCoreApplication::applicationDirPath();
 
+    // The window shows the game from the first start on; until then nothing draws.
     window_ = std::make_unique<MainWindow>(*this);
-    game_ = std::make_unique<Game>(*window_, *random_, *clock_);
+    game_ = std::make_unique<Game>(*window_, *random, *clock_);
     standing_ = std::make_unique<Standing>(*window_);
-    tour_ = std::make_unique<HelpTour>(*window_, *random_, sounds_);
+    tour_ = std::make_unique<HelpTour>(*window_, *random, sounds_);
     windowSettings_ = std::make_unique<WindowSettings>(*window_);
-    musik_.setMusicSwitch([this] { return window_->ui().chkMusic->checkState() != Qt::Unchecked; });
+    // The sounds outlive the window: without it they are silent.
+    musik_.setMusicSwitch([this] { return window_ && window_->musicOn(); });
     wireControls();
 
     askPlayerName = [this]() -> std::optional<QString> {
@@ -90,8 +91,7 @@ void GameController::wireControls() {
             [this] { standing_->tmrMigMenuControls_Timer(); });
     connect(u.tmrDemo, &GameTimer::tick, this, [&g] { g.tmrDemo_Timer(); });
 
-    // The settings are written at every close, while the side windows still report their places.
-    connect(&w, &MainWindow::closing, this, [this] { settingsFile().Save_Settings(); });
+    connect(&w, &MainWindow::closing, this, [this] { Form_Unload(); });
 }
 
 // --- Start --------------------------------------------------------------------------------------
@@ -103,20 +103,15 @@ void GameController::Form_Load() {
 
 void GameController::Start_Game() {
     QDir::setCurrent(programFolder);
-    lngMenuColor = ControlTable::backColor(*window_->controls().entry(QStringLiteral("chkPause")));
-    standing_->setMenuColor(lngMenuColor);
-    stopDemo();
-    game_->New_Game(window_->ui().chkPause->isChecked());
+    standing_->setMenuColor(window_->menuColor());
+    window_->untickDemo();
+    window_->setTimer(Timer::Demo, false);
+    game_->New_Game(window_->paused());
     loadRecords();
     game_->Show_New_Game();
     restoreWindows();
     window_->drawFuture();
     sounds_.load(QDir(programFolder).absolutePath().toStdString());
-}
-
-void GameController::stopDemo() {
-    window_->ui().chkDemo->setChecked(false);
-    window_->setTimer(Timer::Demo, false);
 }
 
 void GameController::loadRecords() {
@@ -150,7 +145,7 @@ void GameController::Form_KeyDown(int KeyCode) {
     switch (KeyCode) {
         case KeyPreview::kEscape:
             blnEscape = true;
-            window_->ui().chkPause->toggle();
+            window_->togglePause();
             break;
         case KeyPreview::kLeft:
             if (g.blnGame) g.Press_Left_Right(0);
@@ -187,7 +182,7 @@ void GameController::Form_KeyUp(int KeyCode) {
 
 void GameController::chkPause_Click() {
     MainWindow& w = *window_;
-    const bool paused = w.ui().chkPause->isChecked();
+    const bool paused = w.paused();
     w.setControlPadVisible(!paused);
     w.setTimer(Timer::Down, !paused);
     game_->Pause_Moves(paused);
@@ -202,7 +197,7 @@ void GameController::chkPause_Click() {
 }
 
 void GameController::chkDemo_Click() {
-    window_->setTimer(Timer::Demo, window_->ui().chkDemo->isChecked());
+    window_->setTimer(Timer::Demo, window_->demoTicked());
     window_->focusWell();
 }
 
@@ -228,6 +223,11 @@ void GameController::Finish_Game(int32_t lngResult) {
         tour_->abandon();
         endProcess();
     }
+}
+
+// The window is closing, its side windows still open to report their places.
+void GameController::Form_Unload() {
+    settingsFile().Save_Settings();
 }
 
 void GameController::closeHelpWindows() {

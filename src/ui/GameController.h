@@ -19,14 +19,18 @@ namespace zelmora {
 
 class Clock;
 class HelpTour;
-class KeyPreview;
 class MainWindow;
 class RandomSource;
 
-// The program's flow around the rules. It owns the game, the records table with the running
-// standing, the settings file and the sounds, and runs what happens between them: the start of
-// every game, the player's keys, pad and demo turned into the game's press handlers, the pause,
-// and the end of a game with its two questions. The main window shows what it is told.
+// The program's flow around the rules. It owns the game, the main window, the records table with
+// the running standing, the settings file, the sounds and the help tour, and runs what happens
+// between them: the start of every game, the player's keys, pad and demo turned into the game's
+// press handlers, the pause, the end of a game with its two questions, and the settings written
+// at the close. The main window shows the game, lines its side windows up and keeps its size;
+// the timers are its controls, ticking into the handlers the controller wires them to.
+//
+// The folder and the three hooks below may be replaced between the construction and Form_Load;
+// the records and settings files are opened in the folder on first use.
 class GameController : public QObject {
     Q_OBJECT
   public:
@@ -48,9 +52,6 @@ class GameController : public QObject {
     void Form_KeyDown(int KeyCode);
     void Form_KeyUp(int KeyCode);
 
-    // A sound by its number: 1 sndZelmora, 2 sndDown, 3 sndLeft, 4 sndRight, 5 sndRotate,
-    // 6 sndDrop, 7 sndDelLine; any other number, an empty image or "Music" off is silence.
-    void Play_Sound_Number(uint8_t n) { sounds_.Play_Sound_Number(n); }
     // The running score's standing against the records list, after every landing.
     void updatePlace(int32_t points);
 
@@ -60,10 +61,8 @@ class GameController : public QObject {
     std::function<bool()> askPlayAgain;     // true: "Да"
     std::function<void()> endProcess;
 
-    QString programFolder;  // the working directory of the game: the executable's folder
-    bool blnEscape = false;
-    bool bCancelRecord = true;
-    Color lngMenuColor = 0x000000C0;
+    QString programFolder;      // the working directory of the game: the executable's folder
+    bool bCancelRecord = true;  // the last name question was not answered by OK
 
     MainWindow& window() { return *window_; }
     Game& game() { return *game_; }
@@ -78,8 +77,8 @@ class GameController : public QObject {
     void wireControls();
     void chkPause_Click();
     void chkDemo_Click();
-    void stopDemo();
     void closeHelpWindows();
+    void Form_Unload();
 
     // The records table, the standing and the settings.
     void loadRecords();
@@ -90,7 +89,6 @@ class GameController : public QObject {
 
     std::unique_ptr<RandomSource> ownRandom_;
     std::unique_ptr<Clock> ownClock_;
-    RandomSource* random_ = nullptr;
     Clock* clock_ = nullptr;
     MusikModule musik_;
     SoundSet sounds_{musik_};
@@ -103,6 +101,7 @@ class GameController : public QObject {
     std::unique_ptr<SettingsFile> settings_;
     std::vector<QString> tableLines_;  // the records list as filled at the game's start
     bool blnSettingsLoaded = false;
+    bool blnEscape = false;  // the pause comes from Esc, which also minimises the window
 };
 
 }  // namespace zelmora

@@ -117,6 +117,25 @@ void MainWindow::focusWell() {
     ui_.picZelmora->setFocus(Qt::OtherFocusReason);
 }
 
+bool MainWindow::paused() const {
+    return ui_.chkPause->isChecked();
+}
+void MainWindow::togglePause() {
+    ui_.chkPause->toggle();
+}
+bool MainWindow::demoTicked() const {
+    return ui_.chkDemo->isChecked();
+}
+void MainWindow::untickDemo() {
+    ui_.chkDemo->setChecked(false);
+}
+bool MainWindow::musicOn() const {
+    return ui_.chkMusic->checkState() != Qt::Unchecked;
+}
+Color MainWindow::menuColor() const {
+    return ControlTable::backColor(*table_.entry(QStringLiteral("chkPause")));
+}
+
 // --- Labels, buttons, timers ------------------------------------------------------------------
 
 // The controls by the engine's names for them, in the order of the enumerations.
@@ -167,6 +186,7 @@ void MainWindow::appendStatistic(std::string_view line, bool select) {
     if (select) list->setCurrentRow(list->count() - 1);
 }
 
+// The game's sounds and its standing are the controller's.
 void MainWindow::playSound(Sound sound) {
     controller_.sounds().play(sound);
 }
@@ -342,6 +362,7 @@ void MainWindow::changeEvent(QEvent* event) {
 
 // --- The end of the program ---------------------------------------------------------------------
 
+// The controller writes the settings first; then the side windows go and every timer stops.
 void MainWindow::closeEvent(QCloseEvent* event) {
     emit closing();
     side_.unloadByProgram();

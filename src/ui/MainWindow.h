@@ -35,6 +35,13 @@ class MainWindow : public QWidget, public GameView, public StandingView {
     void minimize();
     void showNormalAndActivate();
     void focusWell();
+    // The menu's switches as the game reads and sets them.
+    bool paused() const;  // chkPause ticked
+    void togglePause();
+    bool demoTicked() const;
+    void untickDemo();
+    bool musicOn() const;     // chkMusic ticked or greyed
+    Color menuColor() const;  // the menu buttons' back colour now, taken from chkPause
     // The records window's list, one line per entry.
     void showRecordsList(const std::vector<QString>& lines);
     // The side-window boxes are ticked exactly when their windows show.

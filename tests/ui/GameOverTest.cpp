@@ -73,8 +73,9 @@ TEST_F(GameOverTest, ARestartRunsTheProgramsStartAgainButReadsTheSettingsOnce) {
         records.close();
         QFile settings(folder.filePath(QStringLiteral("ZelmoraVelk.ini")));
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        settings.write(" 4500 \r\n 1500 \r\nTrue\r\n 1200 \r\n 1500 \r\nTrue\r\nTrue\r\n 10500 "
-                       "\r\n 3000 \r\n 1 \r\n");
+        settings.write(
+            " 4500 \r\n 1500 \r\nTrue\r\n 1200 \r\n 1500 \r\nTrue\r\nTrue\r\n 10500 "
+            "\r\n 3000 \r\n 1 \r\n");
         settings.close();
         const QDir sounds(QStringLiteral(ZELMORA_SOUND_DIR));
         ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("sound")));

@@ -409,7 +409,7 @@ TEST_F(HelpTourTest, SoundsByNumberOnlyFromOneToSevenWithMusicOnAndAnImage) {
         SCOPED_TRACE("n " + std::to_string(c.n) + (c.music ? " music on" : " music off"));
         ui().chkMusic->setChecked(c.music);
         const int started = controller->musik().startCount();
-        controller->Play_Sound_Number(static_cast<uint8_t>(c.n));
+        controller->sounds().Play_Sound_Number(static_cast<uint8_t>(c.n));
         EXPECT_EQ(controller->musik().startCount(), started + (c.sounds ? 1 : 0));
         if (c.sounds) {
             EXPECT_EQ(Mix_GetChunk(0), controller->sounds().image(c.n)->chunk());
