@@ -206,14 +206,13 @@ void GameController::chkDemo_Click() {
 void GameController::Finish_Game(int32_t lngResult) {
     window_->setTimer(Timer::Demo, false);
     closeHelpWindows();
-    // The demo is stopped once more right before the name is asked.
-    const RecordsTable::RecordOutcome outcome =
-        recordsTable().Add_Record(lngResult, [this]() -> std::optional<QString> {
-            window_->setTimer(Timer::Demo, false);
-            if (!askPlayerName) return std::nullopt;
-            return askPlayerName();
-        });
-    if (outcome.asked) bCancelRecord = outcome.cancelled;
+    // The demo is stopped once more right before the name is asked. Whatever the table makes of
+    // the result, the game goes on: one that could not be stored is listed until the next start.
+    static_cast<void>(recordsTable().Add_Record(lngResult, [this]() -> std::optional<QString> {
+        window_->setTimer(Timer::Demo, false);
+        if (!askPlayerName) return std::nullopt;
+        return askPlayerName();
+    }));
     Fill_Best_Table();
     if (askPlayAgain()) {
         game_->Prepare_Restart();

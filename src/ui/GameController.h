@@ -61,8 +61,7 @@ class GameController : public QObject {
     std::function<bool()> askPlayAgain;     // true: "Да"
     std::function<void()> endProcess;
 
-    QString programFolder;      // the working directory of the game: the executable's folder
-    bool bCancelRecord = true;  // the last name question was not answered by OK
+    QString programFolder;  // the working directory of the game: the executable's folder
 
     MainWindow& window() { return *window_; }
     Game& game() { return *game_; }

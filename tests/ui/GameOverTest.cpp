@@ -106,5 +106,16 @@ TEST_F(GameOverTest, ARestartDuringAPauseStaysPaused) {
     EXPECT_TRUE(ui().fraControl->isHidden());
 }
 
+TEST_F(GameOverTest, ARestartTicksTheSideWindowBoxesAsTheWindowsStandThen) {
+    ui().chkRec->setChecked(true);
+    ASSERT_TRUE(window->sideWindows().records()->isVisible());
+    // Closed by the window manager while the question is open: hidden, its box left ticked.
+    duringGameOverQuestion = [this] { window->sideWindows().records()->close(); };
+    playToTheEnd();
+    ASSERT_EQ(againQuestions, 1);
+    ASSERT_FALSE(window->sideWindows().records()->isVisible());
+    EXPECT_FALSE(ui().chkRec->isChecked());
+}
+
 }  // namespace
 }  // namespace zelmora::testing

@@ -1,7 +1,9 @@
 #include <QFile>
 #include <QListWidget>
+#include <string>
 
 #include "MainWindowFixture.h"
+#include "platform/Numeric.h"
 
 namespace zelmora::testing {
 namespace {
@@ -91,6 +93,27 @@ TEST_F(GameStandingTest, ClosingTheWindowSavesTheSettings) {
     ui().chkMusic->setChecked(true);
     window->close();
     EXPECT_TRUE(readFile("ZelmoraVelk.ini").endsWith(" 1 \r\n"));
+}
+
+TEST_F(GameStandingTest, TheRecordHoldsTheGamesResultInWholePoints) {
+    controller->Form_Load();
+    game().lngScore = 12346;  // 1234.6 points before the last landing's
+    int32_t tenthsAtTheEnd = -1;
+    controller->askPlayerName = [this, &tenthsAtTheEnd]() -> std::optional<QString> {
+        tenthsAtTheEnd = game().lngScore;
+        return QStringLiteral("Tester");
+    };
+    playAgain = false;
+    for (int c = 4; c <= 17; ++c)
+        for (int r = 1; r <= 30; ++r) game().Array_C[c][r] = true;
+    ui().tmrDown->setEnabled(false);
+    game().blnDrop = true;
+    for (int i = 0; i < 400 && againQuestions == 0; ++i) controller->tmrDown_Timer();
+    ASSERT_EQ(processEnds, 1);
+    ASSERT_GT(tenthsAtTheEnd, 12346);
+    EXPECT_EQ(controller->recordsTable().scoreDigits().front(),
+              std::to_string(tenthsToPoints(tenthsAtTheEnd)))
+        << "the score is kept in tenths, the table in points";
 }
 
 }  // namespace

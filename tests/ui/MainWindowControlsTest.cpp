@@ -3,8 +3,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QWidget>
+#include <string>
 
 #include "MainWindowFixture.h"
+#include "ui/FutureWindow.h"
 #include "ui/Twips.h"
 
 namespace zelmora::testing {
@@ -215,6 +217,39 @@ TEST_F(MainWindowControlsTest, AnyResizeInTheNormalStateEndsAtTheDesignSize) {
     window->show();
     window->resize(600, 700);
     EXPECT_EQ(window->size(), QSize(402, 533));
+}
+
+TEST_F(MainWindowControlsTest, TheStartDrawsTheNewGamesFutureFigures) {
+    controller->Form_Load();
+    auto* future = qobject_cast<FutureWindow*>(window->sideWindows().future());
+    ASSERT_NE(future, nullptr);
+    FutureWindow expected(nullptr);
+    expected.Draw_Future(game().Queue);
+    EXPECT_EQ(future->picFuture()->pixmap().toImage(), expected.picFuture()->pixmap().toImage());
+}
+
+TEST_F(MainWindowControlsTest, EveryLabelTheGameWritesIsItsOwnControl) {
+    struct Case {
+        Label label;
+        const char* name;
+        int index;
+    };
+    const Case cases[] = {
+        {Label::Score, "lblScore", -1},           {Label::TimeBonus, "lblTimeBonus", -1},
+        {Label::TotalScore, "lblTotalScore", -1}, {Label::Remain, "lblRemain", -1},
+        {Label::Level, "lblLevel", -1},           {Label::SumBonus, "lblSumBonus", -1},
+        {Label::Firma, "lblFirma", -1},           {Label::Position, "lblPosition", -1},
+        {Label::NextPlace, "lblNextPlace", -1},   {Label::CountLines1, "lblCountLines", 1},
+        {Label::CountLines2, "lblCountLines", 2}, {Label::CountLines3, "lblCountLines", 3},
+        {Label::CountLines4, "lblCountLines", 4},
+    };
+    for (const Case& c : cases) window->setCaption(c.label, c.name + std::to_string(c.index));
+    for (const Case& c : cases) {
+        const ControlTable::Entry* entry = window->controls().entry(QLatin1String(c.name), c.index);
+        ASSERT_NE(entry, nullptr) << c.name << ' ' << c.index;
+        EXPECT_EQ(captionOf(entry->object),
+                  QString::fromStdString(c.name + std::to_string(c.index)));
+    }
 }
 
 }  // namespace

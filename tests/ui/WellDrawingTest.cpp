@@ -106,6 +106,22 @@ TEST_F(WellDrawingTest, CellsOutsideTheRepaintWindowKeepTheirPicture) {
     EXPECT_EQ(cellMiddle(10, 6), kPaleCyan);
 }
 
+// A fall step paints the figure where it was and then moves it; the pause shows where it is.
+TEST_F(WellDrawingTest, APauseShowsTheFigureWhereItIs) {
+    ui().tmrDown->setEnabled(false);
+    window->Draw_Array_C();
+    game().Array_Figure[0][0] = true;
+    game().bytX = 9;
+    game().bytY = 4;
+    game().blnDrop = true;  // every tick is a fall step
+    controller->tmrDown_Timer();
+    ASSERT_EQ(game().bytY, 5);
+    ASSERT_EQ(cellMiddle(9, 4), kPaleCyan) << "painted before the move";
+    ui().chkPause->setChecked(true);
+    EXPECT_EQ(cellMiddle(9, 5), kPaleCyan);
+    EXPECT_EQ(cellMiddle(9, 4), kBlack);
+}
+
 struct PreviewCase {
     const char* kind;
     Color color;

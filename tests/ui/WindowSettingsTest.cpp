@@ -138,5 +138,38 @@ INSTANTIATE_TEST_SUITE_P(
         StoredPlace{"RecordsWindowOnTheScreen", true, 1200, 1500, Edge::AsStored, Edge::AsStored}),
     [](const ::testing::TestParamInfo<StoredPlace>& info) { return std::string(info.param.what); });
 
+TEST_F(WindowSettingsTest, EachSideWindowBoxIsTickedExactlyWhenItsOwnWindowShows) {
+    struct Case {
+        const char* settings;
+        bool records, statistic, future;
+    };
+    const Case cases[] = {
+        {" 4500 \r\n 1500 \r\nTrue\r\n 1200 \r\n 1500 \r\nFalse\r\nFalse\r\n 0 \r\n", true, false,
+         false},
+        {" 4500 \r\n 1500 \r\nFalse\r\nFalse\r\nTrue\r\n 10500 \r\n 3000 \r\n 0 \r\n", false, false,
+         true},
+        {" 4500 \r\n 1500 \r\nFalse\r\nTrue\r\n 1200 \r\n 1500 \r\nFalse\r\n 0 \r\n", false, true,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        QFile file(folder.filePath(QStringLiteral("ZelmoraVelk.ini")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.settings);
+        file.close();
+        GameController started(&random, &clock);
+        started.programFolder = folder.path();
+        started.Form_Load();
+        SideWindows& side = started.window().sideWindows();
+        MainWindowControls& u = started.window().ui();
+        EXPECT_EQ(side.records()->isVisible(), c.records);
+        EXPECT_EQ(side.statistic()->isVisible(), c.statistic);
+        EXPECT_EQ(side.future()->isVisible(), c.future);
+        EXPECT_EQ(u.chkRec->isChecked(), c.records);
+        EXPECT_EQ(u.chkStat->isChecked(), c.statistic);
+        EXPECT_EQ(u.chkFuture->isChecked(), c.future);
+    }
+}
+
 }  // namespace
 }  // namespace zelmora::testing
