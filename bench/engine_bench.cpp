@@ -10,7 +10,6 @@ namespace {
 // Shows nothing: measures the engine alone.
 class NullView final : public GameView {
   public:
-    bool over = false;
     void setCaption(Label, std::string_view) override {}
     void setForeColor(Label, Color) override {}
     Color foreColor(Label) const override { return 0; }
@@ -29,19 +28,11 @@ class NullView final : public GameView {
     void setTimer(Timer, bool) override {}
     bool timerEnabled(Timer) const override { return false; }
     void setTimerInterval(Timer, int) override {}
-    void enterProgramFolder() override {}
-    void rememberMenuColor() override {}
-    void stopDemo() override {}
     void setBackBlack() override {}
-    bool paused() const override { return false; }
     void setControlPadVisible(bool) override {}
     void layoutWindow() override {}
     void placePauseLabel() override {}
-    void loadRecords() override {}
-    void restoreWindows() override {}
-    void loadSounds() override {}
     void updatePlace(int32_t) override {}
-    void finishGame(int32_t) override { over = true; }
 };
 
 struct Rig {
@@ -49,14 +40,18 @@ struct Rig {
     Random random;
     FixedClock clock;
     Game game{view, random, clock};
-    Rig() { game.Start_Game(); }
+    // The rules' part of a start, as the program runs it around the records.
+    Rig() {
+        game.New_Game(false);
+        game.Show_New_Game();
+    }
 };
 
 void BM_TickWithoutFallStep(benchmark::State& state) {
     Rig rig;
     for (auto _ : state) {
         rig.game.intTicks = 0;
-        rig.game.tmrDown_Timer();
+        benchmark::DoNotOptimize(rig.game.tmrDown_Timer());
     }
 }
 BENCHMARK(BM_TickWithoutFallStep);
@@ -66,7 +61,7 @@ void BM_FallStep(benchmark::State& state) {
     for (auto _ : state) {
         rig.game.bytY = 0;
         rig.game.intTicks = 149;
-        rig.game.tmrDown_Timer();
+        benchmark::DoNotOptimize(rig.game.tmrDown_Timer());
     }
 }
 BENCHMARK(BM_FallStep);
@@ -87,7 +82,7 @@ void BM_LandingThatRemovesFourRows(benchmark::State& state) {
         rig.game.intTicks = 149;
         rig.game.intLines = 0;
         state.ResumeTiming();
-        rig.game.tmrDown_Timer();
+        benchmark::DoNotOptimize(rig.game.tmrDown_Timer());
     }
 }
 BENCHMARK(BM_LandingThatRemovesFourRows);
@@ -97,11 +92,12 @@ void BM_WholeGameStartToGameOver(benchmark::State& state) {
     for (auto _ : state) {
         Rig rig;
         unsigned seed = 7;
-        while (!rig.view.over) {
+        TickOutcome outcome = TickOutcome::Nothing;
+        while (outcome != TickOutcome::GameOver) {
             seed = seed * 1103515245u + 12345u;
             if ((seed >> 16) % 16 == 0) rig.game.Press_Left_Right(((seed >> 20) & 1) ? 2 : 0);
             if ((seed >> 16) % 64 == 1 && rig.game.blnDownEnabled) rig.game.Press_Down();
-            rig.game.tmrDown_Timer();
+            outcome = rig.game.tmrDown_Timer();
             ++ticks;
         }
     }

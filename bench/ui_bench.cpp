@@ -21,6 +21,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Random.h"
+#include "ui/GameController.h"
 #include "ui/MainWindow.h"
 #include "ui/Twips.h"
 
@@ -55,14 +56,15 @@ class WindowRig {
             for (const QString& name : sounds.entryList(QDir::Files))
                 QFile::copy(sounds.filePath(name), folder_.path() + "/sound/" + name);
         }
-        window_ = std::make_unique<MainWindow>(&random_, &clock_);
-        window_->programFolder = folder_.path();
-        window_->askPlayerName = []() -> std::optional<QString> { return std::nullopt; };
-        window_->askPlayAgain = [] { return true; };
-        window_->endProcess = [] {};
-        window_->Form_Load();
+        controller_ = std::make_unique<GameController>(&random_, &clock_);
+        window_ = &controller_->window();
+        controller_->programFolder = folder_.path();
+        controller_->askPlayerName = []() -> std::optional<QString> { return std::nullopt; };
+        controller_->askPlayAgain = [] { return true; };
+        controller_->endProcess = [] {};
+        controller_->Form_Load();
         window_->show();
-        if (!QTest::qWaitForWindowExposed(window_.get())) std::abort();
+        if (!QTest::qWaitForWindowExposed(window_)) std::abort();
         // The records, statistics and future windows; a fresh settings file leaves them hidden.
         if (sideWindows) {
             window_->ui().chkAuto->setChecked(true);
@@ -80,7 +82,7 @@ class WindowRig {
     }
 
     MainWindow& window() { return *window_; }
-    Game& game() { return window_->game(); }
+    Game& game() { return controller_->game(); }
     int64_t paints() const { return counter_.paints; }
 
     // A tick of the gravity timer as the timer delivers it.
@@ -120,7 +122,8 @@ class WindowRig {
     QTemporaryDir folder_;
     Random random_;
     MiddleSecondClock clock_;
-    std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<GameController> controller_;
+    MainWindow* window_ = nullptr;
     PaintCounter counter_;
 };
 

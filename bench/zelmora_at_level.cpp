@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Colors.h"
+#include "ui/GameController.h"
 #include "ui/GameStyle.h"
 #include "ui/MainWindow.h"
 #include "ui/Twips.h"
@@ -16,10 +17,11 @@ int main(int argc, char** argv) {
     const int level = argc > 1 ? std::clamp(std::atoi(argv[1]), 0, 10) : 0;
     QApplication::setStyle(new zelmora::GameStyle);
     zelmora::loadDesignFonts();
-    zelmora::MainWindow window;
-    window.Form_Load();
+    zelmora::GameController controller;
+    controller.Form_Load();
     // What the level bookkeeping leaves after the level's last rise.
-    zelmora::Game& game = window.game();
+    zelmora::Game& game = controller.game();
+    zelmora::MainWindow& window = controller.window();
     game.intLevel = static_cast<int16_t>(level);
     game.intSpeed = static_cast<int16_t>(15 * level);
     window.setCaption(zelmora::Label::Level, "Level # " + std::to_string(level));

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ui/GameController.h"
 #include "ui/GameStyle.h"
 #include "ui/MainWindow.h"
 #include "ui/Twips.h"
@@ -26,8 +27,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setStyle(new zelmora::GameStyle);
     zelmora::loadDesignFonts();
-    zelmora::MainWindow window;
-    window.Form_Load();
-    window.show();
+    zelmora::GameController controller;
+    controller.Form_Load();
+    controller.window().show();
     return QApplication::exec();
 }

@@ -187,21 +187,25 @@ void Game::Show_Time_Bonus(int16_t value) {
     view_.setCaption(Label::TotalScore, numberText(lngTotalTime));
 }
 
-void Game::tmrDown_Timer() {
-    if (blnFinishing) return;
+int32_t Game::lngResult() const {
+    return tenthsToPoints(lngScore);
+}
+
+TickOutcome Game::tmrDown_Timer() {
+    if (blnFinishing) return TickOutcome::Nothing;
     ++intTicks;
     if (!blnDrop && intTime <= kTimeBonusTicks) {
         Show_Time_Bonus(static_cast<int16_t>(kTimeBonusTicks - intTime));
         ++intTime;
     }
-    if (intTicks < kTopSpeed - intSpeed && !blnDrop) return;
+    if (intTicks < kTopSpeed - intSpeed && !blnDrop) return TickOutcome::Nothing;
 
     // A fall step: the figure is painted where it is, then moved.
     view_.drawFigure();
     if (Enable_Move_Down()) {
         ++bytY;
         intTicks = 0;
-        return;
+        return TickOutcome::Fall;
     }
 
     // The figure lands.
@@ -260,12 +264,12 @@ void Game::tmrDown_Timer() {
     view_.appendStatistic(line, true);
     view_.drawFuture();
 
-    if (GameOver()) {
-        // The end is handled once: no tick lands anything while its dialogs are open.
-        blnFinishing = true;
-        view_.setTimer(Timer::Down, false);
-        view_.finishGame(tenthsToPoints(lngScore));
-    }
+    if (!GameOver()) return TickOutcome::Landing;
+    // The end is handled once: from now until the next start no tick lands anything, also
+    // while the end's questions are open.
+    blnFinishing = true;
+    view_.setTimer(Timer::Down, false);
+    return TickOutcome::GameOver;
 }
 
 // --- Levels --------------------------------------------------------------------------------
@@ -383,11 +387,7 @@ void Game::Prepare_Restart() {
     intSpeed = 0;
 }
 
-void Game::Start_Game() {
-    view_.enterProgramFolder();
-    view_.rememberMenuColor();
-    view_.stopDemo();
-
+void Game::New_Game(bool paused) {
     intLevel = 0;
     view_.setCaption(Label::Remain, "");
     view_.setForeColor(Label::Level, kPalette[1]);
@@ -414,7 +414,6 @@ void Game::Start_Game() {
     view_.setCircleColor(kPalette[static_cast<size_t>(std::clamp<int64_t>(circleIndex, 0, 15))]);
 
     blnFinishing = false;
-    const bool paused = view_.paused();
     view_.setTimer(Timer::Down, !paused);
     view_.setControlPadVisible(!paused);
 
@@ -437,9 +436,9 @@ void Game::Start_Game() {
     // A notice left from the last game must not announce a figure that is not coming.
     view_.setLabelVisible(Label::Firma, false);
     Show_Figure_Bonus();
+}
 
-    view_.loadRecords();
-
+void Game::Show_New_Game() {
     view_.clearStatistics();
     view_.setForeColor(Label::Score, kYellow);
     lngSumBonus = 0;
@@ -458,10 +457,6 @@ void Game::Start_Game() {
     blnDownEnabled = true;
     view_.setDropEnabled(true);
     blnDrop = false;
-
-    view_.restoreWindows();
-    view_.drawFuture();
-    view_.loadSounds();
 }
 
 }  // namespace zelmora

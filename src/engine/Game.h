@@ -13,6 +13,14 @@ namespace zelmora {
 class Clock;
 class RandomSource;
 
+// What one tick of tmrDown did.
+enum class TickOutcome {
+    Nothing,   // the time bonus counted on, the figure stayed
+    Fall,      // the figure went one row down
+    Landing,   // the figure landed and the next one came in
+    GameOver,  // it landed and the next one overlaps the well: the game is over
+};
+
 // The whole game: the well, the figures, the deal, the tick, the scoring and the levels. It owns
 // no timer, clock or random source; every visible effect goes through the GameView.
 class Game {
@@ -71,7 +79,10 @@ class Game {
     bool blnDownEnabled = true;  // cmdDown enabled
     Color lngButtonColor = kPalette[8];
 
-    void tmrDown_Timer();
+    // After GameOver the tick lands nothing until the next start.
+    [[nodiscard]] TickOutcome tmrDown_Timer();
+    // The running score in whole points: the result of a finished game.
+    int32_t lngResult() const;
     void Show_Time_Bonus(int16_t value);
 
     // --- Levels ----------------------------------------------------------------------------
@@ -94,10 +105,16 @@ class Game {
     void tmrDemo_Timer();
 
     // --- Start and end ----------------------------------------------------------------------
-    // The start sequence of every game, in its order; the window's own steps go through the view.
-    void Start_Game();
+    // The rules' part of every game's start, in two steps; between them the program reads the
+    // records table. The first resets the well, the colours and the counters, starts the tick
+    // unless the game is paused, and deals the first five figures; the second resets the
+    // statistics and the sums and draws the new game.
+    void New_Game(bool paused);
+    void Show_New_Game();
     // Before a restart: the score and the speed start from zero.
     void Prepare_Restart();
+    // Pause stops the moves: the arrow keys act only while the game runs.
+    void Pause_Moves(bool paused) { blnGame = !paused; }
     bool finishing() const { return blnFinishing; }
 
   private:

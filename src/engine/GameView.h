@@ -7,7 +7,8 @@
 
 namespace zelmora {
 
-// The labels whose captions, colours or visibility the game changes.
+// The labels whose captions, colours or visibility the game changes. The main window looks its
+// controls up by these enumerations in their order of declaration.
 enum class Label {
     Score,        // lblScore
     TimeBonus,    // lblTimeBonus
@@ -37,7 +38,8 @@ enum class Timer { Down, Level, MigCountLines, MigMenuControls, Demo };
 enum class Sound { Zelmora = 1, Down, Left, Right, Rotate, Drop, DelLine };
 
 // Everything the player sees or hears of the game goes through this interface. The main window
-// implements it; tests record it.
+// implements it, passing the sounds and the standing on to the game's controller, which owns
+// them; tests record it.
 class GameView {
   public:
     virtual ~GameView() = default;
@@ -72,24 +74,14 @@ class GameView {
     // The delay until the timer's next tick, counted from now; 0 means as soon as possible.
     virtual void setTimerInterval(Timer timer, int ms) = 0;
 
-    // The steps of a game's start that belong to the window, the records and the settings, in
-    // the order the start calls them.
-    virtual void enterProgramFolder() = 0;
-    virtual void rememberMenuColor() = 0;
-    virtual void stopDemo() = 0;      // chkDemo unticked, tmrDemo off
+    // The window around the game.
     virtual void setBackBlack() = 0;  // the main window's back colour
-    virtual bool paused() const = 0;  // chkPause ticked
     virtual void setControlPadVisible(bool visible) = 0;
     virtual void layoutWindow() = 0;     // Minimize_Window
     virtual void placePauseLabel() = 0;  // lblPause to fraControl's corner
-    virtual void loadRecords() = 0;      // read and list the table, set the standing
-    virtual void restoreWindows() = 0;   // settings once per process, side-window boxes
-    virtual void loadSounds() = 0;
 
     // The running score's standing after a landing, in whole points.
     virtual void updatePlace(int32_t points) = 0;
-    // The game is over; returns after a restart, or not at all.
-    virtual void finishGame(int32_t points) = 0;
 };
 
 }  // namespace zelmora

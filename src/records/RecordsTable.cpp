@@ -149,15 +149,6 @@ bool RecordsTable::write(RecordsLock& lock, RecordsLock::Result taken, Status on
     return false;
 }
 
-bool RecordsTable::Save_Best_Table() {
-    RecordsLock lock = makeLock();
-    const RecordsLock::Result taken = lock.take();
-    // A table that exists but cannot be read is never replaced.
-    const Status onDisk = readTextLines(filePath().toStdString()).status;
-    if (onDisk == Status::Unreadable) return false;
-    return write(lock, taken, onDisk);
-}
-
 void RecordsTable::Clear_Best_Table() {
     colNames_.clear();
     colScores_.clear();
@@ -194,9 +185,8 @@ std::optional<int> RecordsTable::insertionIndex(const std::vector<double>& score
     return n;
 }
 
-std::optional<std::string> RecordsTable::askPlayerName(const NameAsker& askName) {
+std::optional<std::string> RecordsTable::askPlayerName(const NameAsker& askName) const {
     const std::optional<QString> typed = askName ? askName() : std::nullopt;
-    bCancelRecord_ = !typed.has_value();
     if (!typed) return std::nullopt;
     if (typed->isEmpty()) return encodeName(QString::fromStdString(clock_.shortDate()));
     return encodeName(*typed);
@@ -215,31 +205,8 @@ int RecordsTable::insert(int index, std::string name, double score) {
     return index == kMaxEntries ? -1 : index - 1;
 }
 
-bool RecordsTable::Add_Record(int32_t lngResult, const NameAsker& askName) {
-    if (colScores_.empty()) {
-        auto name = askPlayerName(askName);
-        if (!name) return false;
-        return insert(0, std::move(*name), lngResult) >= 0;
-    }
-    auto names = colNames_;
-    auto scores = colScores_;
-    auto digits = scoreDigits_;
-    if (Load_Best_Table() == LoadStatus::Unreadable) {
-        // Keep what was read at the game's start rather than an empty table.
-        colNames_ = std::move(names);
-        colScores_ = std::move(scores);
-        scoreDigits_ = std::move(digits);
-    }
-    const auto index = insertionIndex(colScores_, lngResult);
-    if (!index) return false;
-    auto name = askPlayerName(askName);
-    if (!name) return false;
-    return insert(*index, std::move(*name), lngResult) >= 0;
-}
-
-RecordsTable::FinishOutcome RecordsTable::Finish_Record(int32_t lngResult,
-                                                        const NameAsker& askName) {
-    FinishOutcome outcome;
+RecordsTable::RecordOutcome RecordsTable::Add_Record(int32_t lngResult, const NameAsker& askName) {
+    RecordOutcome outcome;
 
     // What the table on disk looks like now decides whether the name is asked at all.
     adopt(readFile());
@@ -247,6 +214,7 @@ RecordsTable::FinishOutcome RecordsTable::Finish_Record(int32_t lngResult,
     if (insertionIndex(colScores_, lngResult)) {
         outcome.asked = true;
         name = askPlayerName(askName);
+        outcome.cancelled = !name;
     }
 
     // The dialog may have been open for minutes: merge into the file as it is now.

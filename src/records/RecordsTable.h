@@ -38,11 +38,13 @@ class RecordsTable {
         Unreadable,  // the file exists but cannot be read: the table is empty, the file untouched
     };
 
-    struct FinishOutcome {
-        bool asked = false;    // the name dialog was shown
-        bool entered = false;  // the result is in the table now
-        int place = 0;         // its 1-based place when it entered
-        bool saved = false;    // the file now holds the table in memory
+    // What the end of a game did with its result.
+    struct RecordOutcome {
+        bool asked = false;      // the name dialog was shown
+        bool cancelled = false;  // it was shown and closed other than by OK
+        bool entered = false;    // the result is in the table now
+        int place = 0;           // its 1-based place when it entered
+        bool saved = false;      // the file now holds the table in memory
     };
 
     // `folder` is the program's folder; the records file and its lock lie there.
@@ -53,10 +55,8 @@ class RecordsTable {
     // Entry i's score as shown and written: plain decimal digits, never an exponent.
     const std::vector<std::string>& scoreDigits() const { return scoreDigits_; }
     int size() const { return static_cast<int>(colScores_.size()); }
-    // Set by every name question: true when the dialog was closed other than by OK.
-    bool bCancelRecord() const { return bCancelRecord_; }
 
-    // How a busy lock is awaited: the window passes a wait that keeps it painting.
+    // How a busy lock is awaited: the game passes a wait that keeps its windows painting.
     void setLockWait(RecordsLock::Wait wait) { lockWait_ = std::move(wait); }
     void setLockTiming(const RecordsLock::Timing& timing) { lockTiming_ = timing; }
 
@@ -66,25 +66,18 @@ class RecordsTable {
 
     // Replaces the lists with the file's content, writing the fresh table first if there is none.
     LoadStatus Load_Best_Table();
-    // Rewrites the file from the lists, atomically and under the lock (in place where the folder
-    // refuses new files). False when it could not.
-    bool Save_Best_Table();
     void Clear_Best_Table();
     // The lines of the records window's list, one per entry.
     std::vector<QString> Fill_Best_Table() const;
-    // Re-reads the file (unless the table is empty) and inserts the result if it qualifies,
-    // asking for the name. Does not write the file. True when the result entered.
-    bool Add_Record(int32_t lngResult, const NameAsker& askName);
-
-    // The end of a game in one go: decides from a fresh read whether the result qualifies and
+    // Enters a finished game's result: decides from a fresh read whether the result qualifies and
     // asks for the name without holding the lock; then, under the lock, re-reads the file,
     // inserts the result into what is on disk by the same rule, and replaces the file. The file
     // is rewritten even when nothing entered. The lists end as the table written; the game
     // then calls Fill_Best_Table. A file that exists but cannot be read, or a lock that stays
-    // busy, leaves the file as it is: the result then lives in memory for this session. In a
-    // folder that refuses new files the existing file is rewritten in place.
-    // Replaces Add_Record + Save_Best_Table, which remain for the plain routine order.
-    FinishOutcome Finish_Record(int32_t lngResult, const NameAsker& askName);
+    // busy, leaves the file as it is: the result then lives in memory only, until the table is
+    // next read from the file. In a folder that refuses new files the existing file is rewritten
+    // in place.
+    [[nodiscard]] RecordOutcome Add_Record(int32_t lngResult, const NameAsker& askName);
 
     // The line of the records list for entry `index` (1-based) with the given name bytes.
     static QString tableLine(int index, const std::string& name, double score);
@@ -113,7 +106,7 @@ class RecordsTable {
     // The entry's final 0-based index, or -1 when it dropped out again.
     int insert(int index, std::string name, double score);
     std::vector<std::string> fileLines() const;
-    std::optional<std::string> askPlayerName(const NameAsker& askName);
+    std::optional<std::string> askPlayerName(const NameAsker& askName) const;
 
     QString folder_;
     const Clock& clock_;
@@ -121,7 +114,6 @@ class RecordsTable {
     std::vector<double> colScores_;
     std::vector<std::string> scoreDigits_;  // beside colScores_, entry for entry
     bool byteOrderMark_ = false;            // the file read last began with a UTF-8 mark
-    bool bCancelRecord_ = false;
     RecordsLock::Timing lockTiming_;
     RecordsLock::Wait lockWait_;
 };

@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QPalette>
 
+#include "audio/SoundSet.h"
 #include "platform/Numeric.h"
 #include "platform/Random.h"
 #include "ui/MainWindow.h"
@@ -31,7 +32,8 @@ bool skipped(const ControlTable::Entry& entry) {
 
 }  // namespace
 
-HelpTour::HelpTour(MainWindow& window, RandomSource& random) : window_(window), random_(random) {}
+HelpTour::HelpTour(MainWindow& window, RandomSource& random, SoundSet& sounds)
+    : window_(window), random_(random), sounds_(sounds) {}
 
 void HelpTour::chkHelp_Click() {
     QPointer<MainWindow> alive(&window_);
@@ -90,7 +92,7 @@ bool HelpTour::ending() const {
 
 // n from 1 to 7, the ends half as likely as the others.
 void HelpTour::playRandomSound() {
-    window_.Play_Sound_Number(roundToUInt8(6.0 * random_.next() + 1));
+    sounds_.Play_Sound_Number(roundToUInt8(6.0 * random_.next() + 1));
 }
 
 }  // namespace zelmora

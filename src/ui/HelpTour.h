@@ -9,6 +9,7 @@ namespace zelmora {
 
 class MainWindow;
 class RandomSource;
+class SoundSet;
 
 // The guided tour of the main window that "Help" starts: a page on the records table with its
 // list lit red, then a page for every control in the window's order with the control lit blue
@@ -18,7 +19,7 @@ class HelpTour : public QObject {
     Q_OBJECT
   public:
     // The sounds are drawn from the game's own generator.
-    HelpTour(MainWindow& window, RandomSource& random);
+    HelpTour(MainWindow& window, RandomSource& random, SoundSet& sounds);
 
     // The click of chkHelp: ticked, the tour; in any case the focus back to the well.
     void chkHelp_Click();
@@ -42,6 +43,7 @@ class HelpTour : public QObject {
 
     MainWindow& window_;
     RandomSource& random_;
+    SoundSet& sounds_;
     QPointer<HelpWindow> help_;
     bool abandoned_ = false;
 };

@@ -1,22 +1,17 @@
 #include "ui/MainWindow.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <array>
+#include <utility>
 
-#include "platform/Clock.h"
 #include "platform/Numeric.h"
-#include "platform/Random.h"
 #include "ui/AppIcon.h"
-#include "ui/EnterNameDialog.h"
-#include "ui/GameOverDialog.h"
-#include "ui/HelpTour.h"
-#include "ui/KeyPreview.h"
-#include "ui/PaintingWait.h"
+#include "ui/GameController.h"
 #include "ui/Twips.h"
 #include "ui/WellPainter.h"
 #include "ui/WindowPlaces.h"
@@ -36,23 +31,12 @@ QRect surfaceBox(double x1, double y1, double x2, double y2) {
 
 }  // namespace
 
-MainWindow::MainWindow(RandomSource* random, Clock* clock)
+MainWindow::MainWindow(GameController& controller)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
+      controller_(controller),
       side_(this) {
-    if (random == nullptr) {
-        ownRandom_ = std::make_unique<Random>();
-        random = ownRandom_.get();
-    }
-    if (clock == nullptr) {
-        ownClock_ = std::make_unique<SystemClock>();
-        clock = ownClock_.get();
-    }
-    clock_ = clock;
-    game_ = std::make_unique<Game>(*this, *random, *clock);
-    tour_ = std::make_unique<HelpTour>(*this, *random);
-
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Zelmora XII VELK"));
     setWindowIcon(appIcon());
@@ -62,39 +46,22 @@ MainWindow::MainWindow(RandomSource* random, Clock* clock)
     // The size never changes in the normal state, so it is fixed for the window manager too:
     // one that would let the player resize the window would also let it be maximised.
     setFixedSize(kClientSize);
-    programFolder = QCoreApplication::applicationDirPath();
 
     ui_.setup(this, table_);
-    musik_.setMusicSwitch([this] { return ui_.chkMusic->checkState() != Qt::Unchecked; });
     wireControls();
-    keys_ = new KeyPreview(
-        this, [this](int vk) { Form_KeyDown(vk); }, [this](int vk) { Form_KeyUp(vk); });
-
-    askPlayerName = [this]() -> std::optional<QString> {
-        EnterNameDialog dialog(this);
-        dialog.exec();
-        if (dialog.bCancelRecord) return std::nullopt;
-        return dialog.PlayerName;
-    };
-    askPlayAgain = [this] {
-        GameOverDialog dialog(this);
-        dialog.exec();
-        return dialog.blnContinue;
-    };
-    endProcess = [] {
-        for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
-        QCoreApplication::exit(0);
-    };
 }
 
 MainWindow::~MainWindow() = default;
 
+const Game& MainWindow::game() const {
+    return std::as_const(controller_).game();
+}
+
+// The window's own switches: the side windows, their docking and the end of the program. The
+// game's buttons, the pad and the timers are wired by the controller.
 void MainWindow::wireControls() {
     MainWindowControls& u = ui_;
-    connect(u.chkPause, &QPushButton::toggled, this, [this] { chkPause_Click(); });
-    connect(u.chkDemo, &QPushButton::toggled, this, [this] { chkDemo_Click(); });
-    connect(u.chkExit, &QPushButton::toggled, this, [this] { chkExit_Click(); });
-    connect(u.chkHelp, &QPushButton::toggled, this, [this] { tour_->chkHelp_Click(); });
+    connect(u.chkExit, &QPushButton::toggled, this, [this] { close(); });
     connect(u.chkRec, &QCheckBox::toggled, this,
             [this](bool on) { SideWindows::setShown(side_.records(), on); });
     connect(u.chkStat, &QCheckBox::toggled, this,
@@ -107,35 +74,8 @@ void MainWindow::wireControls() {
           static_cast<QAbstractButton*>(u.chkAuto), static_cast<QAbstractButton*>(u.chkStat),
           static_cast<QAbstractButton*>(u.chkRec)})
         connect(box, &QAbstractButton::released, this, [this] { focusWell(); });
-
-    // The control pad: a press moves, a release resets the colours and hands the focus back.
-    connect(u.cmdLeftRight0, &QPushButton::pressed, this, [this] { game_->Press_Left_Right(0); });
-    connect(u.cmdLeftRight2, &QPushButton::pressed, this, [this] { game_->Press_Left_Right(2); });
-    for (QPushButton* b : {u.cmdLeftRight0, u.cmdLeftRight2})
-        connect(b, &QPushButton::released, this, [this] {
-            game_->Release_Left_Right();
-            focusWell();
-        });
-    connect(u.cmdRotate0, &QPushButton::pressed, this, [this] { game_->Press_Rotate(); });
-    connect(u.cmdRotate0, &QPushButton::released, this, [this] {
-        game_->Release_Rotate();
-        focusWell();
-    });
-    connect(u.cmdDown, &QPushButton::pressed, this, [this] {
-        game_->Press_Down();
-        focusWell();  // the button is disabled now and cannot report its release
-    });
-    connect(u.cmdDown, &QPushButton::released, this, [this] { focusWell(); });
     for (QPushButton* b : {u.cmdRotate0, u.cmdLeftRight0, u.cmdLeftRight2, u.cmdDown})
         b->installEventFilter(this);
-
-    connect(u.tmrDown, &GravityTimer::tick, this, [this] { game_->tmrDown_Timer(); });
-    connect(u.tmrLevel, &GameTimer::tick, this, [this] { game_->tmrLevel_Timer(); });
-    connect(u.tmrMigCountLines, &GameTimer::tick, this,
-            [this] { game_->tmrMigCountLines_Timer(); });
-    connect(u.tmrMigMenuControls, &GameTimer::tick, this,
-            [this] { standing_.tmrMigMenuControls_Timer(); });
-    connect(u.tmrDemo, &GameTimer::tick, this, [this] { game_->tmrDemo_Timer(); });
 }
 
 // Any mouse button works the control pad; a button reports only the left one itself, so the
@@ -155,66 +95,63 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-void MainWindow::Form_Load() {
-    // The place the window opens at, before the settings file gives it its saved one: in the
-    // middle of the screen, which is also what a fresh settings file records.
-    if (!testAttribute(Qt::WA_Moved)) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            move(area.center() - QPoint(width() / 2, height() / 2));
-        }
+void MainWindow::placeAtScreenCentre() {
+    if (testAttribute(Qt::WA_Moved)) return;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
     }
-    game_->Start_Game();
+}
+
+void MainWindow::minimize() {
+    setWindowState(windowState() | Qt::WindowMinimized);
+}
+
+void MainWindow::showNormalAndActivate() {
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    show();
+    activateWindow();
 }
 
 void MainWindow::focusWell() {
     ui_.picZelmora->setFocus(Qt::OtherFocusReason);
 }
 
+bool MainWindow::paused() const {
+    return ui_.chkPause->isChecked();
+}
+void MainWindow::togglePause() {
+    ui_.chkPause->toggle();
+}
+bool MainWindow::demoTicked() const {
+    return ui_.chkDemo->isChecked();
+}
+void MainWindow::untickDemo() {
+    ui_.chkDemo->setChecked(false);
+}
+bool MainWindow::musicOn() const {
+    return ui_.chkMusic->checkState() != Qt::Unchecked;
+}
+Color MainWindow::menuColor() const {
+    return ControlTable::backColor(*table_.entry(QStringLiteral("chkPause")));
+}
+
 // --- Labels, buttons, timers ------------------------------------------------------------------
 
+// The controls by the engine's names for them, in the order of the enumerations.
 QLabel* MainWindow::labelOf(Label label) const {
-    switch (label) {
-        case Label::Score:
-            return ui_.lblScore;
-        case Label::TimeBonus:
-            return ui_.lblTimeBonus;
-        case Label::TotalScore:
-            return ui_.lblTotalScore;
-        case Label::Remain:
-            return ui_.lblRemain;
-        case Label::Level:
-            return ui_.lblLevel;
-        case Label::SumBonus:
-            return ui_.lblSumBonus;
-        case Label::Firma:
-            return ui_.lblFirma;
-        case Label::Position:
-            return ui_.lblPosition;
-        case Label::NextPlace:
-            return ui_.lblNextPlace;
-        case Label::CountLines1:
-        case Label::CountLines2:
-        case Label::CountLines3:
-        case Label::CountLines4:
-            return ui_
-                .lblCountLines[static_cast<int>(label) - static_cast<int>(Label::CountLines1) + 1];
-    }
-    return ui_.lblScore;
+    const std::array<QLabel*, 13> labels = {
+        ui_.lblScore,        ui_.lblTimeBonus,     ui_.lblTotalScore,    ui_.lblRemain,
+        ui_.lblLevel,        ui_.lblSumBonus,      ui_.lblFirma,         ui_.lblPosition,
+        ui_.lblNextPlace,    ui_.lblCountLines[1], ui_.lblCountLines[2], ui_.lblCountLines[3],
+        ui_.lblCountLines[4]};
+    return labels.at(static_cast<size_t>(label));
 }
 
 QWidget* MainWindow::buttonOf(Button button) const {
-    switch (button) {
-        case Button::Rotate:
-            return ui_.cmdRotate0;
-        case Button::Left:
-            return ui_.cmdLeftRight0;
-        case Button::Right:
-            return ui_.cmdLeftRight2;
-        case Button::Down:
-            return ui_.cmdDown;
-    }
-    return ui_.cmdDown;
+    const std::array<QWidget*, 4> buttons = {ui_.cmdRotate0, ui_.cmdLeftRight0, ui_.cmdLeftRight2,
+                                             ui_.cmdDown};
+    return buttons.at(static_cast<size_t>(button));
 }
 
 void MainWindow::setCaption(Label label, std::string_view text) {
@@ -249,12 +186,9 @@ void MainWindow::appendStatistic(std::string_view line, bool select) {
     if (select) list->setCurrentRow(list->count() - 1);
 }
 
+// The game's sounds and its standing are the controller's.
 void MainWindow::playSound(Sound sound) {
-    sounds_.play(sound);
-}
-
-void MainWindow::loadSounds() {
-    sounds_.load(QDir(programFolder).absolutePath().toStdString());
+    controller_.sounds().play(sound);
 }
 
 void MainWindow::drawNextFigure() {
@@ -262,24 +196,14 @@ void MainWindow::drawNextFigure() {
 }
 
 void MainWindow::drawFuture() {
-    side_.drawFuture(game_->Queue);
+    side_.drawFuture(game().Queue);
 }
 
 // The timers of fixed period; the gravity timer, which keeps its own, is not one of them.
 GameTimer* MainWindow::gameTimerOf(Timer timer) const {
-    switch (timer) {
-        case Timer::Down:
-            return nullptr;
-        case Timer::Level:
-            return ui_.tmrLevel;
-        case Timer::MigCountLines:
-            return ui_.tmrMigCountLines;
-        case Timer::MigMenuControls:
-            return ui_.tmrMigMenuControls;
-        case Timer::Demo:
-            return ui_.tmrDemo;
-    }
-    return nullptr;
+    const std::array<GameTimer*, 5> timers = {nullptr, ui_.tmrLevel, ui_.tmrMigCountLines,
+                                              ui_.tmrMigMenuControls, ui_.tmrDemo};
+    return timers.at(static_cast<size_t>(timer));
 }
 
 void MainWindow::setTimer(Timer timer, bool enabled) {
@@ -298,29 +222,11 @@ void MainWindow::setTimerInterval(Timer timer, int ms) {
     if (GameTimer* t = gameTimerOf(timer)) t->setInterval(ms);
 }
 
-// --- The start steps of the window ------------------------------------------------------------
-
-void MainWindow::enterProgramFolder() {
-    QDir::setCurrent(programFolder);
-}
-
-void MainWindow::rememberMenuColor() {
-    lngMenuColor = ControlTable::backColor(*table_.entry(QStringLiteral("chkPause")));
-    standing_.setMenuColor(lngMenuColor);
-}
-
-void MainWindow::stopDemo() {
-    ui_.chkDemo->setChecked(false);
-    ui_.tmrDemo->setEnabled(false);
-}
+// --- The window around the game ---------------------------------------------------------------
 
 void MainWindow::setBackBlack() {
     zelmora::setBackColor(this, kBlack);
     update();
-}
-
-bool MainWindow::paused() const {
-    return ui_.chkPause->isChecked();
 }
 
 void MainWindow::setControlPadVisible(bool visible) {
@@ -333,18 +239,13 @@ void MainWindow::placePauseLabel() {
     setPlace(ui_.lblPause, QRect(frame.topLeft(), label.size()));
 }
 
-void MainWindow::loadRecords() {
-    recordsTable().Load_Best_Table();
-    Fill_Best_Table();
-    standing_.startGame(side_.lstTable()->count());
+void MainWindow::showRecordsList(const std::vector<QString>& lines) {
+    QListWidget* list = side_.lstTable();
+    list->clear();
+    for (const QString& line : lines) list->addItem(line);
 }
 
-void MainWindow::restoreWindows() {
-    if (!blnSettingsLoaded) {
-        settingsFile().Load_Settings();
-        windowSettings_.showPending();
-        blnSettingsLoaded = true;
-    }
+void MainWindow::tickSideWindowBoxes() {
     ui_.chkRec->setChecked(side_.records()->isVisible());
     ui_.chkStat->setChecked(side_.statistic()->isVisible());
     ui_.chkFuture->setChecked(side_.future()->isVisible());
@@ -352,7 +253,7 @@ void MainWindow::restoreWindows() {
 
 // --- Drawing ----------------------------------------------------------------------------------
 
-void MainWindow::Minimize_Window(bool) {
+void MainWindow::Minimize_Window(bool /*Minimize*/) {
     WellCanvas* pic = ui_.picZelmora;
     pic->setScale(3760, 7760);
     QRect well = placeOf(pic);
@@ -369,15 +270,15 @@ void MainWindow::Minimize_Window(bool) {
 }
 
 void MainWindow::Draw_Array_C() {
-    WellPainter::drawFixedCells(*ui_.picZelmora, *game_);
+    WellPainter::drawFixedCells(*ui_.picZelmora, game());
 }
 
 void MainWindow::Draw_Grid() {
-    WellPainter::drawGrid(*ui_.picZelmora, *game_);
+    WellPainter::drawGrid(*ui_.picZelmora, game());
 }
 
 void MainWindow::Draw_Figure() {
-    WellPainter::drawFigure(*ui_.picZelmora, *game_);
+    WellPainter::drawFigure(*ui_.picZelmora, game());
 }
 
 QRect MainWindow::nextFigureRect() const {
@@ -386,10 +287,10 @@ QRect MainWindow::nextFigureRect() const {
 
 void MainWindow::Draw_Next_Figure(QPainter& painter) {
     painter.fillRect(nextFigureRect(), toQColor(kBlack));
-    const QColor colour = toQColor(game_->ColorFigura);
+    const QColor colour = toQColor(game().ColorFigura);
     for (int col = 0; col <= 3; ++col)
         for (int row = 0; row <= 3; ++row)
-            if (game_->Array_Next[col][row]) {
+            if (game().Array_Next[col][row]) {
                 const double x = intNextX + col * 250.0, y = intNextY + row * 250.0;
                 painter.fillRect(surfaceBox(x + 28, y + 28, x + 222, y + 222), colour);
             }
@@ -398,78 +299,6 @@ void MainWindow::Draw_Next_Figure(QPainter& painter) {
 void MainWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     Draw_Next_Figure(painter);
-}
-
-// --- Input and pause --------------------------------------------------------------------------
-
-void MainWindow::Form_KeyDown(int KeyCode) {
-    Game& g = *game_;
-    switch (KeyCode) {
-        case KeyPreview::kEscape:
-            blnEscape = true;
-            ui_.chkPause->setChecked(!ui_.chkPause->isChecked());
-            break;
-        case KeyPreview::kLeft:
-            if (g.blnGame) g.Press_Left_Right(0);
-            break;
-        case KeyPreview::kUp:
-            if (g.blnGame) g.Press_Rotate();
-            break;
-        case KeyPreview::kRight:
-            if (g.blnGame) g.Press_Left_Right(2);
-            break;
-        case KeyPreview::kDown:
-            if (g.blnGame && g.blnDownEnabled) g.Press_Down();
-            break;
-        default:
-            break;
-    }
-}
-
-void MainWindow::Form_KeyUp(int KeyCode) {
-    switch (KeyCode) {
-        case KeyPreview::kLeft:
-        case KeyPreview::kRight:
-            game_->Release_Left_Right();
-            focusWell();
-            break;
-        case KeyPreview::kUp:
-            game_->Release_Rotate();
-            focusWell();
-            break;
-        default:
-            break;
-    }
-}
-
-void MainWindow::chkPause_Click() {
-    Game& g = *game_;
-    if (ui_.chkPause->isChecked()) {
-        ui_.fraControl->hide();
-        ui_.tmrDown->setEnabled(false);
-        g.blnGame = false;
-        if (blnEscape) setWindowState(windowState() | Qt::WindowMinimized);
-    } else {
-        ui_.fraControl->show();
-        ui_.tmrDown->setEnabled(true);
-        g.blnGame = true;
-        setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-        show();
-        activateWindow();
-    }
-    blnEscape = false;
-    Draw_Figure();
-    drawNextFigure();
-    focusWell();
-}
-
-void MainWindow::chkDemo_Click() {
-    ui_.tmrDemo->setEnabled(ui_.chkDemo->isChecked());
-    focusWell();
-}
-
-void MainWindow::chkExit_Click() {
-    close();
 }
 
 // --- Side windows, docking and the window's size ----------------------------------------------
@@ -531,33 +360,11 @@ void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange) Form_Resize();
 }
 
-// --- End of a game and of the program ---------------------------------------------------------
+// --- The end of the program ---------------------------------------------------------------------
 
-void MainWindow::finishGame(int32_t points) {
-    ui_.tmrDemo->setEnabled(false);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QStringLiteral("frmHelp")) w->close();
-    // The demo is stopped once more right before the name is asked.
-    recordsTable().Finish_Record(points, [this]() -> std::optional<QString> {
-        ui_.tmrDemo->setEnabled(false);
-        if (!askPlayerName) return std::nullopt;
-        return askPlayerName();
-    });
-    bCancelRecord = recordsTable().bCancelRecord();
-    Fill_Best_Table();
-    const bool again = askPlayAgain();
-    if (again) {
-        game_->Prepare_Restart();
-        Clear_Best_Table();
-        game_->Start_Game();
-    } else {
-        tour_->abandon();
-        endProcess();
-    }
-}
-
+// The controller writes the settings first; then the side windows go and every timer stops.
 void MainWindow::closeEvent(QCloseEvent* event) {
-    settingsFile().Save_Settings();
+    emit closing();
     side_.unloadByProgram();
     for (const ControlTable::Entry& e : table_.entries()) {
         if (auto* t = qobject_cast<GameTimer*>(e.object.data())) t->setEnabled(false);
@@ -566,36 +373,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-// --- Records, standing and settings -----------------------------------------------------------
-
-RecordsTable& MainWindow::recordsTable() {
-    if (!records_) {
-        records_ = std::make_unique<RecordsTable>(programFolder, *clock_);
-        records_->setLockWait(&PaintingWait::wait);
-    }
-    return *records_;
-}
-
-SettingsFile& MainWindow::settingsFile() {
-    if (!settings_) settings_ = std::make_unique<SettingsFile>(programFolder, windowSettings_);
-    return *settings_;
-}
-
-void MainWindow::Fill_Best_Table() {
-    QListWidget* list = side_.lstTable();
-    list->clear();
-    tableLines_ = recordsTable().Fill_Best_Table();
-    for (const QString& line : tableLines_) list->addItem(line);
-}
-
-void MainWindow::Clear_Best_Table() {
-    recordsTable().Clear_Best_Table();
-    side_.lstTable()->clear();
-    tableLines_.clear();
-}
+// --- The standing ------------------------------------------------------------------------------
 
 void MainWindow::updatePlace(int32_t points) {
-    standing_.Update_Place(points, tableLines_);
+    controller_.updatePlace(points);
 }
 
 void MainWindow::selectTableLine(int index) {
@@ -603,22 +384,8 @@ void MainWindow::selectTableLine(int index) {
 }
 
 void MainWindow::setMenuButtonColor(MenuButton button, Color color) {
-    QPushButton* box = ui_.chkPause;
-    switch (button) {
-        case MenuButton::Pause:
-            box = ui_.chkPause;
-            break;
-        case MenuButton::Help:
-            box = ui_.chkHelp;
-            break;
-        case MenuButton::Demo:
-            box = ui_.chkDemo;
-            break;
-        case MenuButton::Exit:
-            box = ui_.chkExit;
-            break;
-    }
-    zelmora::setBackColor(box, color);
+    const std::array<QPushButton*, 4> menu = {ui_.chkPause, ui_.chkHelp, ui_.chkDemo, ui_.chkExit};
+    zelmora::setBackColor(menu.at(static_cast<size_t>(button)), color);
 }
 
 }  // namespace zelmora

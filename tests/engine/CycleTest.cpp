@@ -13,9 +13,9 @@ class CycleTest : public GameFixture {
     }
     // The bar stands in column 10 with its lowest cell on row 30: the next fall step lands it.
     void barOnTheFloor() { place(kBar, 9, 27); }
-    void landNow() {
+    TickOutcome landNow() {
         game.intTicks = static_cast<int16_t>(149 - game.intSpeed);
-        game.tmrDown_Timer();
+        return game.tmrDown_Timer();
     }
 };
 
@@ -25,18 +25,49 @@ TEST_F(CycleTest, TheFigureFallsOneRowEvery150MinusSpeedTicks) {
         place(kBar, 9, 0);
         game.intTicks = 0;
         const int threshold = 150 - speed;
-        for (int t = 1; t < threshold; ++t) game.tmrDown_Timer();
+        tickDown(threshold - 1);
         EXPECT_EQ(game.bytY, 0) << speed;
-        game.tmrDown_Timer();
+        tickDown();
         EXPECT_EQ(game.bytY, 1) << speed;
         EXPECT_EQ(game.intTicks, 0);
+    }
+}
+
+// The caller acts on what the tick reports; the end of a game is the overlap test's below.
+TEST_F(CycleTest, EachTickReportsWhetherTheFigureStayedFellOrLanded) {
+    using enum TickOutcome;
+    const struct {
+        const char* what;
+        int y;          // the bar's box row; on 27 it stands on the floor
+        int16_t ticks;  // counted before the tick
+        bool dropped;
+        TickOutcome outcome;
+        int yAfter;
+        int landed;
+    } cases[] = {
+        {"a tick that only counts", 0, 0, false, Nothing, 0, 0},
+        {"a fall step", 0, 149, false, Fall, 1, 0},
+        {"a dropped figure's step", 0, 0, true, Fall, 1, 0},
+        {"a landing", 27, 149, false, Landing, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.Array_C = {};
+        fillQueue();
+        place(kBar, 9, c.y);
+        game.intTicks = c.ticks;
+        game.blnDrop = c.dropped;
+        const int16_t figures = game.intFigures;
+        EXPECT_EQ(game.tmrDown_Timer(), c.outcome);
+        EXPECT_EQ(game.bytY, c.yAfter);
+        EXPECT_EQ(game.intFigures - figures, c.landed);
     }
 }
 
 TEST_F(CycleTest, TheFallStepPaintsTheFigureBeforeItMoves) {
     place(kBar, 9, 0);
     game.intTicks = 149;
-    game.tmrDown_Timer();
+    tickDown();
     EXPECT_EQ(view.calls, std::vector<std::string>{"drawFigure"});
     EXPECT_EQ(game.bytY, 1);
 }
@@ -46,7 +77,7 @@ TEST_F(CycleTest, ADroppedFigureFallsEveryTickWithItsTimeBonusFrozen) {
     game.intTime = 40;
     game.Press_Down();
     for (int t = 1; t <= 5; ++t) {
-        game.tmrDown_Timer();
+        tickDown();
         EXPECT_EQ(game.bytY, t);
     }
     EXPECT_EQ(game.intTime, 40);
@@ -57,9 +88,9 @@ TEST_F(CycleTest, ADroppedFigureFallsEveryTickWithItsTimeBonusFrozen) {
 
 TEST_F(CycleTest, TheTimeBonusCountsDownTo0AndTheLandingShowsMinus1) {
     place(kBar, 9, 0);
-    for (int t = 0; t < 201; ++t) game.tmrDown_Timer();
+    tickDown(201);
     EXPECT_EQ(view.caption(Label::TimeBonus), "0");
-    for (int t = 0; t < 200; ++t) game.tmrDown_Timer();
+    tickDown(200);
     EXPECT_EQ(view.caption(Label::TimeBonus), "0");
     EXPECT_EQ(game.intTime, 201);
     place(kBar, 9, 27);
@@ -67,7 +98,7 @@ TEST_F(CycleTest, TheTimeBonusCountsDownTo0AndTheLandingShowsMinus1) {
     landNow();
     EXPECT_EQ(game.lngScore, 0);  // no time bonus left, no cells
     EXPECT_EQ(view.caption(Label::TimeBonus), "-1");
-    game.tmrDown_Timer();
+    tickDown();
     EXPECT_EQ(view.caption(Label::TimeBonus), "200");
 }
 
@@ -282,14 +313,14 @@ TEST_F(CycleTest, TheNewFigureWaitsAWholeFallPeriodBeforeItsFirstStep) {
         game.blnDrop = c.dropped;
         game.intTicks = c.ticksBefore;
         const int16_t figures = game.intFigures;
-        game.tmrDown_Timer();
+        tickDown();
         ASSERT_EQ(game.intFigures, figures + 1) << c.speed;
         ASSERT_EQ(game.bytY, 0);
         EXPECT_EQ(game.intTicks, 0);
         const int period = std::max(150 - c.speed, 1);
-        for (int t = 1; t < period; ++t) game.tmrDown_Timer();
+        tickDown(period - 1);
         EXPECT_EQ(game.bytY, 0) << "speed " << c.speed << (c.dropped ? " after a drop" : "");
-        game.tmrDown_Timer();
+        tickDown();
         EXPECT_EQ(game.bytY, 1) << "speed " << c.speed << (c.dropped ? " after a drop" : "");
     }
 }
@@ -298,27 +329,30 @@ TEST_F(CycleTest, ANewFigureOverlappingTheWellEndsTheGameOnceAfterTheLandingIsCo
     for (int y = 0; y <= 3; ++y) game.Array_C[10][y] = true;  // where the next bar will appear
     game.Queue[2].strFIG = std::string(kBar);
     barOnTheFloor();
-    view.onFinish = [&](int32_t) {
-        EXPECT_FALSE(view.timerEnabled(Timer::Down));
-        EXPECT_EQ(view.statistics.size(), 1u);
-        EXPECT_EQ(view.calls.back(), "drawFuture");
-    };
-    landNow();
-    ASSERT_EQ(view.finishedGames.size(), 1u);
-    EXPECT_EQ(view.finishedGames[0], tenthsToPoints(game.lngScore));
+    ASSERT_EQ(landNow(), TickOutcome::GameOver);
+    // The tick reports the end once the landing is listed and drawn and the tick is stopped.
+    EXPECT_FALSE(view.timerEnabled(Timer::Down));
+    EXPECT_EQ(view.statistics.size(), 1u);
+    EXPECT_EQ(view.calls.back(), "drawFuture");
+    EXPECT_EQ(game.lngResult(), tenthsToPoints(game.lngScore));
+    EXPECT_EQ(view.caption(Label::Score), numberText(game.lngResult()));
     EXPECT_TRUE(game.finishing());
-    // Ticks that still arrive change nothing and end nothing more.
-    const auto calls = view.calls.size();
-    for (int t = 0; t < 500; ++t) game.tmrDown_Timer();
-    EXPECT_EQ(view.finishedGames.size(), 1u);
-    EXPECT_EQ(view.calls.size(), calls);
+    // Ticks that still arrive, a fall step's due among them, change nothing and end nothing more.
+    const Game over = game;
+    const FakeGameView seen = view;
+    for (int t = 0; t < 500; ++t) ASSERT_EQ(game.tmrDown_Timer(), TickOutcome::Nothing) << t;
+    expectSameGame(game, view, over, seen);
+    EXPECT_EQ(view.calls, seen.calls);
+    EXPECT_EQ(view.sounds, seen.sounds);
+    EXPECT_EQ(view.places, seen.places);
+    EXPECT_EQ(view.intervals, seen.intervals);
 }
 
 TEST_F(CycleTest, AFigureThatCannotFallAtItsFirstStepLandsWhereItWasPlaced) {
     game.Array_C[10][4] = true;
     place(kBar, 9, 0);
     game.intCells = 0;
-    for (int t = 0; t < 150; ++t) game.tmrDown_Timer();
+    tickDown(150);
     EXPECT_TRUE(game.Array_C[10][0]);
     EXPECT_EQ(game.intFigures, 1);
     EXPECT_EQ(game.lngScore, (201 - 150) * 10);  // intCells was 0

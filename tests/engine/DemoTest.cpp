@@ -146,8 +146,7 @@ TEST_F(DemoTest, AStepIntoAWallChangesNothingButTheButtonsColour) {
 // figure stands inside the well and on free cells, and the well holds exactly the cells landed
 // less the rows removed.
 TEST_F(DemoTest, TheDemoAlonePlaysAWholeGameToItsEndKeepingTheGameConsistent) {
-    view.onFinish = [](int32_t) {};
-    game.Start_Game();
+    startGame(game);
     const auto checkFigure = [this] {
         for (auto [x, y] : figureCells()) {
             ASSERT_GE(x, 4);
@@ -160,7 +159,8 @@ TEST_F(DemoTest, TheDemoAlonePlaysAWholeGameToItsEndKeepingTheGameConsistent) {
     int64_t nowUs = 0, demoDueUs = 500'000;  // the design interval before the first step
     int tick = 0, steps = 0, landedCells = 0;
     ScoreLedger ledger;
-    while (view.finishedGames.empty()) {
+    TickOutcome outcome = TickOutcome::Nothing;
+    while (outcome != TickOutcome::GameOver) {
         ASSERT_LT(tick, 2'000'000) << "no game over";
         clock.second = (tick / 64) % 60;
         nowUs = static_cast<int64_t>(tick) * 15'625;
@@ -179,7 +179,7 @@ TEST_F(DemoTest, TheDemoAlonePlaysAWholeGameToItsEndKeepingTheGameConsistent) {
 
         ledger.beforeTick(game);
         const int cells = cellsOf(game.Array_Figure);
-        game.tmrDown_Timer();
+        outcome = game.tmrDown_Timer();
         ++tick;
 
         if (ledger.afterTick(game)) {
@@ -200,12 +200,11 @@ TEST_F(DemoTest, TheDemoAlonePlaysAWholeGameToItsEndKeepingTheGameConsistent) {
                 ASSERT_TRUE(x >= 4 && x <= 18 && y <= 30) << "fixed cell at " << x << "," << y;
             }
         ASSERT_EQ(fixed, landedCells - 15 * ledger.rows);
-        if (view.finishedGames.empty()) {
+        if (outcome != TickOutcome::GameOver) {
             ASSERT_NO_FATAL_FAILURE(checkFigure());
         }
     }
-    ASSERT_EQ(view.finishedGames.size(), 1u);
-    EXPECT_EQ(view.finishedGames[0], tenthsToPoints(ledger.score));
+    EXPECT_EQ(game.lngResult(), tenthsToPoints(ledger.score));
     EXPECT_GT(game.intFigures, 10);
     EXPECT_GT(steps, 100);
     for (Sound s : {Sound::Left, Sound::Right, Sound::Rotate, Sound::Drop})

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 
 #include "engine/Game.h"
@@ -45,6 +46,81 @@ class ScoreLedger {
     std::array<int32_t, 5> counts_{};
 };
 
+inline void PrintTo(TickOutcome outcome, std::ostream* os) {
+    constexpr const char* kNames[] = {"Nothing", "Fall", "Landing", "GameOver"};
+    *os << kNames[static_cast<int>(outcome)];
+}
+
+// The rules' part of a game's start as the program runs it: the program reads the records table
+// between the two steps, and its own steps around them are not the engine's.
+inline void startGame(Game& game, bool paused = false) {
+    game.New_Game(paused);
+    game.Show_New_Game();
+}
+
+// The same in both games: what a player can see, and every counter that the next landing or tick
+// reads. lngScoreBefore, intLastLines and the flash counters carry over on purpose: each is set
+// again before anything reads it.
+inline void expectSameGame(const Game& actual, const FakeGameView& actualView, const Game& expected,
+                           const FakeGameView& expectedView) {
+#define ZELMORA_EXPECT_SAME(field) EXPECT_EQ(actual.field, expected.field) << #field
+    ZELMORA_EXPECT_SAME(Array_C);
+    ZELMORA_EXPECT_SAME(bytMaxX);
+    ZELMORA_EXPECT_SAME(bytMaxY);
+    ZELMORA_EXPECT_SAME(bytX);
+    ZELMORA_EXPECT_SAME(bytY);
+    ZELMORA_EXPECT_SAME(Array_Figure);
+    ZELMORA_EXPECT_SAME(Array_Next);
+    ZELMORA_EXPECT_SAME(intCells);
+    for (size_t i = 1; i <= 5; ++i) {
+        ZELMORA_EXPECT_SAME(Queue[i].strFIG);
+        ZELMORA_EXPECT_SAME(Queue[i].lngBonus);
+        ZELMORA_EXPECT_SAME(Queue[i].blnZelmora);
+    }
+    ZELMORA_EXPECT_SAME(lngNewBonus);
+    ZELMORA_EXPECT_SAME(blnNewZelmora);
+    ZELMORA_EXPECT_SAME(ColorFigura);
+    ZELMORA_EXPECT_SAME(intTicks);
+    ZELMORA_EXPECT_SAME(intSpeed);
+    ZELMORA_EXPECT_SAME(blnDrop);
+    ZELMORA_EXPECT_SAME(intTime);
+    ZELMORA_EXPECT_SAME(lngScore);
+    ZELMORA_EXPECT_SAME(lngSumBonus);
+    ZELMORA_EXPECT_SAME(lngTotalTime);
+    ZELMORA_EXPECT_SAME(lngCountLines);
+    ZELMORA_EXPECT_SAME(intFigures);
+    ZELMORA_EXPECT_SAME(blnGame);
+    ZELMORA_EXPECT_SAME(blnDownEnabled);
+    ZELMORA_EXPECT_SAME(lngButtonColor);
+    ZELMORA_EXPECT_SAME(intLines);
+    ZELMORA_EXPECT_SAME(intLevel);
+    ZELMORA_EXPECT_SAME(finishing());
+#undef ZELMORA_EXPECT_SAME
+
+    // A label shows its caption in its colour while it is visible.
+    const auto shown = [](const FakeGameView& v, Label label) {
+        const auto it = v.visible.find(label);
+        return it == v.visible.end() || it->second;
+    };
+    for (int l = static_cast<int>(Label::Score); l <= static_cast<int>(Label::CountLines4); ++l) {
+        const Label label = static_cast<Label>(l);
+        SCOPED_TRACE("label " + std::to_string(l));
+        EXPECT_EQ(shown(actualView, label), shown(expectedView, label));
+        if (!shown(expectedView, label)) continue;
+        EXPECT_EQ(actualView.caption(label), expectedView.caption(label));
+        if (!expectedView.caption(label).empty()) {
+            EXPECT_EQ(actualView.foreColor(label), expectedView.foreColor(label));
+        }
+    }
+    EXPECT_EQ(actualView.buttonColors, expectedView.buttonColors);
+    EXPECT_EQ(actualView.circleColor, expectedView.circleColor);
+    EXPECT_EQ(actualView.dropEnabled, expectedView.dropEnabled);
+    EXPECT_EQ(actualView.timerEnabled(Timer::Down), expectedView.timerEnabled(Timer::Down));
+    EXPECT_EQ(actualView.controlPadVisible, expectedView.controlPadVisible);
+    EXPECT_EQ(actualView.statistics, expectedView.statistics);
+    EXPECT_EQ(actualView.selectedStatistic, expectedView.selectedStatistic);
+}
+
 class GameFixture : public ::testing::Test {
   protected:
     FakeGameView view;
@@ -52,6 +128,10 @@ class GameFixture : public ::testing::Test {
     FixedClock clock;
     Game game{view, random, clock};
 
+    // Ticks whose outcome does not matter to the test.
+    void tickDown(int times = 1) {
+        for (int t = 0; t < times; ++t) static_cast<void>(game.tmrDown_Timer());
+    }
     // The falling figure from a pattern, its box at (x, y).
     void place(std::string_view pattern, int x, int y) {
         game.Array_Figure = {};

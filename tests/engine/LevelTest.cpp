@@ -82,7 +82,7 @@ TEST_F(LevelTest, TheScoreLineOfALevelChangeLeavesOutTheLandingThatCausedIt) {
     fillRow(30, 10);
     place("0000111100000000", 9, 27);
     game.intTicks = 149;
-    game.tmrDown_Timer();
+    tickDown();
     EXPECT_EQ(view.statistics[1], "...Score : 500");
     EXPECT_GT(game.lngScore, 5000 + 2750);
 }

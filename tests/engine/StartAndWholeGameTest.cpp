@@ -12,12 +12,14 @@ TEST_F(StartTest, TheStartRunsItsStepsInOrderAndLeavesAFreshGame) {
     game.Array_C[10][10] = true;
     game.bytX = 3;
     game.bytY = 20;
-    game.Start_Game();
+    // The records are read between the two steps: the new game is laid out before, drawn after.
+    game.New_Game(false);
     EXPECT_EQ(view.calls,
-              (std::vector<std::string>{
-                  "enterProgramFolder", "rememberMenuColor", "stopDemo", "setBackBlack",
-                  "layoutWindow", "placePauseLabel", "loadRecords", "drawWell", "drawFigure",
-                  "drawGrid", "drawNextFigure", "restoreWindows", "drawFuture", "loadSounds"}));
+              (std::vector<std::string>{"setBackBlack", "layoutWindow", "placePauseLabel"}));
+    game.Show_New_Game();
+    EXPECT_EQ(view.calls,
+              (std::vector<std::string>{"setBackBlack", "layoutWindow", "placePauseLabel",
+                                        "drawWell", "drawFigure", "drawGrid", "drawNextFigure"}));
     EXPECT_EQ(game.Array_C, Game::Well{});
     EXPECT_EQ(game.bytX, 9);
     EXPECT_EQ(game.bytY, 0);
@@ -65,7 +67,7 @@ TEST_F(StartTest, TheClockStirsTheGeneratorBeforeTheButtonAndCircleColoursAreDra
         random.script.assign(static_cast<size_t>(2 * c.seconds + 1), 0.0f);
         random.script.push_back(c.button);
         random.script.push_back(c.circle);
-        game.Start_Game();
+        startGame(game);
         EXPECT_EQ(game.lngButtonColor, c.buttonColor);
         for (Button b : {Button::Down, Button::Left, Button::Right, Button::Rotate})
             EXPECT_EQ(view.buttonColors[b], c.buttonColor);
@@ -74,8 +76,7 @@ TEST_F(StartTest, TheClockStirsTheGeneratorBeforeTheButtonAndCircleColoursAreDra
 }
 
 TEST_F(StartTest, AStartWhilePausedWaitsForThePauseToEnd) {
-    view.isPaused = true;
-    game.Start_Game();
+    startGame(game, true);
     EXPECT_FALSE(view.timerEnabled(Timer::Down));
     EXPECT_FALSE(view.controlPadVisible);
 }
@@ -83,7 +84,7 @@ TEST_F(StartTest, AStartWhilePausedWaitsForThePauseToEnd) {
 TEST_F(StartTest, ANoticeFromTheLastGameIsTakenDownWhenTheNextFigureIsOrdinary) {
     view.visible[Label::Firma] = true;
     random.script.assign(2000, 0.0f);  // k = 0 and never a Zelmora figure
-    game.Start_Game();
+    startGame(game);
     EXPECT_FALSE(view.visible[Label::Firma]);
 }
 
@@ -99,7 +100,7 @@ TEST_F(StartTest, EachOfTheFiveFirstDealsKeepsItsOwnBonusAndFlagInItsSlot) {
             else
                 scriptOrdinaryDeal(i);
         }
-        game.Start_Game();
+        startGame(game);
         for (size_t i = 1; i <= 5; ++i) {
             const bool zelmora = i == zelmoraSlot;
             SCOPED_TRACE("Zelmora figure in slot " + std::to_string(zelmoraSlot) + ", slot " +
@@ -109,69 +110,6 @@ TEST_F(StartTest, EachOfTheFiveFirstDealsKeepsItsOwnBonusAndFlagInItsSlot) {
             EXPECT_EQ(game.Queue[i].blnZelmora, zelmora);
         }
     }
-}
-
-// What a player can see of a game, and every counter that the next landing or tick reads.
-// lngScoreBefore, intLastLines and the flash counters carry over on purpose: each is set again
-// before anything reads it.
-void expectSameGame(const Game& restarted, const FakeGameView& restartedView, const Game& fresh,
-                    const FakeGameView& freshView) {
-#define ZELMORA_EXPECT_SAME(field) EXPECT_EQ(restarted.field, fresh.field) << #field
-    ZELMORA_EXPECT_SAME(Array_C);
-    ZELMORA_EXPECT_SAME(bytMaxX);
-    ZELMORA_EXPECT_SAME(bytMaxY);
-    ZELMORA_EXPECT_SAME(bytX);
-    ZELMORA_EXPECT_SAME(bytY);
-    ZELMORA_EXPECT_SAME(Array_Figure);
-    ZELMORA_EXPECT_SAME(Array_Next);
-    ZELMORA_EXPECT_SAME(intCells);
-    for (size_t i = 1; i <= 5; ++i) {
-        ZELMORA_EXPECT_SAME(Queue[i].strFIG);
-        ZELMORA_EXPECT_SAME(Queue[i].lngBonus);
-        ZELMORA_EXPECT_SAME(Queue[i].blnZelmora);
-    }
-    ZELMORA_EXPECT_SAME(lngNewBonus);
-    ZELMORA_EXPECT_SAME(blnNewZelmora);
-    ZELMORA_EXPECT_SAME(ColorFigura);
-    ZELMORA_EXPECT_SAME(intTicks);
-    ZELMORA_EXPECT_SAME(intSpeed);
-    ZELMORA_EXPECT_SAME(blnDrop);
-    ZELMORA_EXPECT_SAME(intTime);
-    ZELMORA_EXPECT_SAME(lngScore);
-    ZELMORA_EXPECT_SAME(lngSumBonus);
-    ZELMORA_EXPECT_SAME(lngTotalTime);
-    ZELMORA_EXPECT_SAME(lngCountLines);
-    ZELMORA_EXPECT_SAME(intFigures);
-    ZELMORA_EXPECT_SAME(blnGame);
-    ZELMORA_EXPECT_SAME(blnDownEnabled);
-    ZELMORA_EXPECT_SAME(lngButtonColor);
-    ZELMORA_EXPECT_SAME(intLines);
-    ZELMORA_EXPECT_SAME(intLevel);
-    ZELMORA_EXPECT_SAME(finishing());
-#undef ZELMORA_EXPECT_SAME
-
-    // A label shows its caption in its colour while it is visible.
-    const auto shown = [](const FakeGameView& v, Label label) {
-        const auto it = v.visible.find(label);
-        return it == v.visible.end() || it->second;
-    };
-    for (int l = static_cast<int>(Label::Score); l <= static_cast<int>(Label::CountLines4); ++l) {
-        const Label label = static_cast<Label>(l);
-        SCOPED_TRACE("label " + std::to_string(l));
-        EXPECT_EQ(shown(restartedView, label), shown(freshView, label));
-        if (!shown(freshView, label)) continue;
-        EXPECT_EQ(restartedView.caption(label), freshView.caption(label));
-        if (!freshView.caption(label).empty()) {
-            EXPECT_EQ(restartedView.foreColor(label), freshView.foreColor(label));
-        }
-    }
-    EXPECT_EQ(restartedView.buttonColors, freshView.buttonColors);
-    EXPECT_EQ(restartedView.circleColor, freshView.circleColor);
-    EXPECT_EQ(restartedView.dropEnabled, freshView.dropEnabled);
-    EXPECT_EQ(restartedView.timerEnabled(Timer::Down), freshView.timerEnabled(Timer::Down));
-    EXPECT_EQ(restartedView.controlPadVisible, freshView.controlPadVisible);
-    EXPECT_EQ(restartedView.statistics, freshView.statistics);
-    EXPECT_EQ(restartedView.selectedStatistic, freshView.selectedStatistic);
 }
 
 TEST_F(StartTest, ARestartedGameIsTheSameAsAFreshOneInEveryCounterAndCaption) {
@@ -193,7 +131,7 @@ TEST_F(StartTest, ARestartedGameIsTheSameAsAFreshOneInEveryCounterAndCaption) {
     // The last game: a drop that removes four rows and raises the level, with a Zelmora figure
     // landing and the next one announced; then a figure that ends the game.
     random.script = start;
-    game.Start_Game();
+    startGame(game);
     view.timers[Timer::Down] = true;
     game.intLines = 8;
     game.intFigures = 40;
@@ -203,33 +141,29 @@ TEST_F(StartTest, ARestartedGameIsTheSameAsAFreshOneInEveryCounterAndCaption) {
         for (int x = 4; x <= 18; ++x) game.Array_C[x][y] = x != 10;
     place(kPatterns[2], 9, 20);  // the bar in column 10
     game.Press_Down();
-    while (game.intFigures == 40) game.tmrDown_Timer();
+    while (game.intFigures == 40) tickDown();
     ASSERT_EQ(game.intLevel, 1);
     ASSERT_EQ(game.lngSumBonus, 41234);
     ASSERT_TRUE(view.visible[Label::Firma]);
     ASSERT_NE(view.caption(countLinesLabel(4)), "");
 
-    bool restarted = false;
-    view.onFinish = [&](int32_t) {
-        game.Prepare_Restart();
-        random.script = start;
-        game.Start_Game();
-        restarted = true;
-    };
     for (int x = 4; x <= 18; ++x) game.Array_C[x][4] = true;  // under every new figure
     game.Press_Down();
-    while (!restarted) game.tmrDown_Timer();
+    for (int t = 0; game.tmrDown_Timer() != TickOutcome::GameOver; ++t)
+        ASSERT_LT(t, 100'000) << "no game over";
+    game.Prepare_Restart();
+    random.script = start;
+    startGame(game);
 
     FakeGameView freshView;
     ScriptedRandom freshRandom;
     freshRandom.script = start;
     Game fresh{freshView, freshRandom, clock};
-    fresh.Start_Game();
+    startGame(fresh);
 
     // Both as they stand after the start and after their first tick.
     expectSameGame(game, view, fresh, freshView);
-    game.tmrDown_Timer();
-    fresh.tmrDown_Timer();
+    EXPECT_EQ(game.tmrDown_Timer(), fresh.tmrDown_Timer());
     expectSameGame(game, view, fresh, freshView);
 }
 
@@ -256,15 +190,15 @@ class ScriptedPlayer {
 
 TEST_F(StartTest, AScriptedPlayerPlaysAWholeGameToGameOverWithTheScoreAndLevelAccountedFor) {
     int tick = 0;
-    view.onFinish = [&](int32_t) {};
-    game.Start_Game();
+    startGame(game);
     ScriptedPlayer player;
     ScoreLedger ledger;
-    while (view.finishedGames.empty() && tick < 2'000'000) {
+    TickOutcome outcome = TickOutcome::Nothing;
+    while (outcome != TickOutcome::GameOver && tick < 2'000'000) {
         clock.second = (tick / 64) % 60;
         player.act(game, tick);
         ledger.beforeTick(game);
-        game.tmrDown_Timer();
+        outcome = game.tmrDown_Timer();
         ++tick;
         ledger.afterTick(game);
         ASSERT_EQ(game.lngScore, ledger.score) << "tick " << tick;
@@ -282,8 +216,8 @@ TEST_F(StartTest, AScriptedPlayerPlaysAWholeGameToGameOverWithTheScoreAndLevelAc
                     ASSERT_FALSE(game.Array_C[x][y]) << x << "," << y;
                 }
     }
-    ASSERT_EQ(view.finishedGames.size(), 1u);
-    EXPECT_EQ(view.finishedGames[0], tenthsToPoints(ledger.score));
+    ASSERT_EQ(outcome, TickOutcome::GameOver);
+    EXPECT_EQ(game.lngResult(), tenthsToPoints(ledger.score));
     EXPECT_GT(game.intFigures, 10);
     EXPECT_EQ(view.statistics[static_cast<size_t>(view.selectedStatistic)].rfind(
                   numberText(game.intFigures) + ". +", 0),
@@ -291,11 +225,11 @@ TEST_F(StartTest, AScriptedPlayerPlaysAWholeGameToGameOverWithTheScoreAndLevelAc
 
     // A restart plays on from a fresh well.
     game.Prepare_Restart();
-    game.Start_Game();
+    startGame(game);
     EXPECT_EQ(game.lngScore, 0);
     EXPECT_FALSE(game.finishing());
     const int16_t y = game.bytY;
-    for (int t = 0; t < 150; ++t) game.tmrDown_Timer();
+    tickDown(150);
     EXPECT_EQ(game.bytY, y + 1);
 }
 

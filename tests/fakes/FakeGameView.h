@@ -1,7 +1,6 @@
 #pragma once
 
 #include <deque>
-#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -13,7 +12,8 @@
 
 namespace zelmora {
 
-// Records what the game shows and hears, and lets a test answer the window's questions.
+// Records what the game shows and hears, and answers its questions (a label's colour, a timer's
+// state) from what it recorded.
 class FakeGameView : public GameView {
   public:
     std::map<Label, std::string> captions;
@@ -27,12 +27,9 @@ class FakeGameView : public GameView {
     std::vector<Sound> sounds;
     std::map<Timer, bool> timers;
     std::vector<std::pair<Timer, int>> intervals;  // every interval written, in order
-    bool isPaused = false;
     bool controlPadVisible = true;
     std::vector<int32_t> places;
-    std::vector<int32_t> finishedGames;
-    std::function<void(int32_t)> onFinish;  // what the window does at game over
-    std::vector<std::string> calls;         // the window's own start steps and paints, in order
+    std::vector<std::string> calls;  // the paints and the window's layout steps, in order
 
     std::string caption(Label label) const {
         const auto it = captions.find(label);
@@ -74,22 +71,11 @@ class FakeGameView : public GameView {
         return it != timers.end() && it->second;
     }
     void setTimerInterval(Timer timer, int ms) override { intervals.emplace_back(timer, ms); }
-    void enterProgramFolder() override { calls.push_back("enterProgramFolder"); }
-    void rememberMenuColor() override { calls.push_back("rememberMenuColor"); }
-    void stopDemo() override { calls.push_back("stopDemo"); }
     void setBackBlack() override { calls.push_back("setBackBlack"); }
-    bool paused() const override { return isPaused; }
     void setControlPadVisible(bool v) override { controlPadVisible = v; }
     void layoutWindow() override { calls.push_back("layoutWindow"); }
     void placePauseLabel() override { calls.push_back("placePauseLabel"); }
-    void loadRecords() override { calls.push_back("loadRecords"); }
-    void restoreWindows() override { calls.push_back("restoreWindows"); }
-    void loadSounds() override { calls.push_back("loadSounds"); }
     void updatePlace(int32_t points) override { places.push_back(points); }
-    void finishGame(int32_t points) override {
-        finishedGames.push_back(points);
-        if (onFinish) onFinish(points);
-    }
 };
 
 // Plays back the given values, then the real generator's; counts every draw.

@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The typed name is taken from the input too: any text, also what the code page lacks.
     const QString typed = QString::fromUtf8(reinterpret_cast<const char*>(data),
                                             static_cast<qsizetype>(std::min<size_t>(size, 12)));
-    const auto outcome = table.Finish_Record(result, [&] { return std::optional<QString>(typed); });
+    const auto outcome = table.Add_Record(result, [&] { return std::optional<QString>(typed); });
 
     zelmora::RecordsTable reread(dir.path(), clock);
     reread.Load_Best_Table();

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QLockFile>
 #include <cctype>
-#include <functional>
 #include <thread>
 
 #include "RecordsFixture.h"
@@ -18,6 +17,18 @@ std::vector<double> descending(int count, double top) {
     return scores;
 }
 
+// The end of a game whose name dialog is closed unanswered: nothing enters, yet the file is
+// rewritten from what is on disk.
+::testing::AssertionResult rewrittenUnanswered(RecordsTable& table, ScriptedDialog& dialog) {
+    dialog.answer.reset();
+    const auto outcome = table.Add_Record(-1, dialog.asker());
+    if (outcome.asked && outcome.cancelled && !outcome.entered && outcome.saved)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "asked " << outcome.asked << " cancelled " << outcome.cancelled << " entered "
+           << outcome.entered << " saved " << outcome.saved;
+}
+
 using RecordsFile = RecordsFixture;
 
 TEST_F(RecordsFile, AMissingFileBecomesTheFreshTavikTableAndItsFirstRewriteSpacesTheScore) {
@@ -29,10 +40,10 @@ TEST_F(RecordsFile, AMissingFileBecomesTheFreshTavikTableAndItsFirstRewriteSpace
     EXPECT_EQ(lines[0].size(), 19);
 
     dialog.answer.reset();
-    const auto outcome = table.Finish_Record(0, dialog.asker());
+    const auto outcome = table.Add_Record(0, dialog.asker());
     EXPECT_TRUE(outcome.asked);
     EXPECT_FALSE(outcome.entered);
-    EXPECT_TRUE(table.bCancelRecord());
+    EXPECT_TRUE(outcome.cancelled);
     EXPECT_TRUE(outcome.saved);
     EXPECT_EQ(fileBytes(), "Tavik\r\n 0 \r\n");
 }
@@ -42,7 +53,7 @@ TEST_F(RecordsFile, AnEmptyFileIsAnEmptyTableThatAnyResultEnters) {
     EXPECT_EQ(table.Load_Best_Table(), RecordsTable::LoadStatus::Loaded);
     EXPECT_EQ(table.size(), 0);
     dialog.answer = QStringLiteral("Ann");
-    EXPECT_EQ(table.Finish_Record(-40, dialog.asker()).place, 1);
+    EXPECT_EQ(table.Add_Record(-40, dialog.asker()).place, 1);
     EXPECT_EQ(fileBytes(), "Ann\r\n-40 \r\n");
 }
 
@@ -62,10 +73,11 @@ TEST_P(Insertion, PutsTheResultWhereTheRulesSayAndAsksOnlyWhenItEnters) {
     table.Load_Best_Table();
     dialog.answer = QStringLiteral("New");
 
-    const auto outcome = table.Finish_Record(c.result, dialog.asker());
+    const auto outcome = table.Add_Record(c.result, dialog.asker());
 
     EXPECT_EQ(dialog.shown, c.asked ? 1 : 0);
     EXPECT_EQ(outcome.asked, c.asked);
+    EXPECT_FALSE(outcome.cancelled);  // answered, or never asked
     EXPECT_EQ(outcome.place, c.place);
     EXPECT_TRUE(outcome.saved);
     std::vector<double> expected = c.scores;
@@ -107,9 +119,11 @@ TEST_F(RecordsFile, ACancelledDialogAddsNothingButTheFileIsStillRewritten) {
     writeFile("Tavik\r\n0100\r\n");
     table.Load_Best_Table();
     dialog.answer.reset();
-    const auto outcome = table.Finish_Record(500, dialog.asker());
-    EXPECT_TRUE(table.bCancelRecord());
+    const auto outcome = table.Add_Record(500, dialog.asker());
+    EXPECT_TRUE(outcome.asked);
+    EXPECT_TRUE(outcome.cancelled);
     EXPECT_FALSE(outcome.entered);
+    EXPECT_TRUE(outcome.saved);
     EXPECT_EQ(fileBytes(), "Tavik\r\n 100 \r\n");
 }
 
@@ -131,10 +145,10 @@ TEST_F(RecordsFile, NamesAreEncodedOnEntryAndAnEmptyNameBecomesTheDate) {
         table.Clear_Best_Table();
         writeFile("");
         dialog.answer = c.typed;
-        const auto outcome = table.Finish_Record(10, dialog.asker());
+        const auto outcome = table.Add_Record(10, dialog.asker());
         ASSERT_TRUE(outcome.entered);
         EXPECT_EQ(table.colNames().front(), c.stored) << c.typed.toStdString();
-        EXPECT_FALSE(table.bCancelRecord());
+        EXPECT_FALSE(outcome.cancelled);
         EXPECT_EQ(fileBytes(), c.stored + "\r\n 10 \r\n");
     }
 }
@@ -149,7 +163,7 @@ TEST_F(RecordsFile, AFileEndingAfterANameLineLosesOnlyThatIncompleteEntry) {
     writeFile("Ann\r\n 300 \r\nBob\r\n 200 \r\nCut");
     EXPECT_EQ(table.Load_Best_Table(), RecordsTable::LoadStatus::Loaded);
     EXPECT_EQ(table.colNames(), (std::vector<std::string>{"Ann", "Bob"}));
-    table.Finish_Record(250, dialog.asker());
+    EXPECT_EQ(table.Add_Record(250, dialog.asker()).place, 2);
     EXPECT_EQ(fileBytes(), "Ann\r\n 300 \r\nUnNamed\r\n 250 \r\nBob\r\n 200 \r\n");
 }
 
@@ -162,13 +176,13 @@ TEST_F(RecordsFile, NamesKeepTheirExactBytesFromFileToRewrite) {
         "Tavik\r\n 0 \r\n";
     writeFile(original);
     table.Load_Best_Table();
-    ASSERT_TRUE(table.Save_Best_Table());
+    ASSERT_TRUE(rewrittenUnanswered(table, dialog));
     EXPECT_EQ(fileBytes(), original);
 
     // Only the form of a score line changes.
     writeFile("\xc6\xe5\xed\xff\r\n4000\r\n");
     table.Load_Best_Table();
-    ASSERT_TRUE(table.Save_Best_Table());
+    ASSERT_TRUE(rewrittenUnanswered(table, dialog));
     EXPECT_EQ(fileBytes(), "\xc6\xe5\xed\xff\r\n 4000 \r\n");
     EXPECT_EQ(table.Fill_Best_Table().front(),
               QString::fromUtf8("1. Женя") + QString(11, u' ') + "4000");
@@ -189,23 +203,26 @@ TEST_F(RecordsFile, TableLinesPutTheNameAtTheFourthCharacterAndTheScoreLast) {
               QStringLiteral("4. SeventeenLetters!1"));
 }
 
-TEST_F(RecordsFile, AddRecordReReadsTheFileAndDoesNotWriteIt) {
+TEST_F(RecordsFile, TheGamesEndEntersTheResultIntoWhatAnotherCopyStoredDuringTheGame) {
     writeTable({100});
     table.Load_Best_Table();
     writeTable({300, 200});  // another copy stored results meanwhile
-    EXPECT_TRUE(table.Add_Record(250, dialog.asker()));
+    const auto outcome = table.Add_Record(250, dialog.asker());
+    EXPECT_EQ(outcome.place, 2);
+    EXPECT_TRUE(outcome.saved);
     EXPECT_EQ(table.colScores(), (std::vector<double>{300, 250, 200}));
-    EXPECT_EQ(fileBytes(), "e1\r\n 300 \r\ne2\r\n 200 \r\n");
-    ASSERT_TRUE(table.Save_Best_Table());
     EXPECT_EQ(fileBytes(), "e1\r\n 300 \r\nUnNamed\r\n 250 \r\ne2\r\n 200 \r\n");
 }
 
-TEST_F(RecordsFile, AnEmptyTableInMemoryTakesTheResultWithoutReReading) {
+TEST_F(RecordsFile, AnEmptyTableInMemoryStillReReadsTheFileBeforeTheResultEnters) {
     writeFile("");
     table.Load_Best_Table();
-    writeTable({300});
-    EXPECT_TRUE(table.Add_Record(5, dialog.asker()));
-    EXPECT_EQ(table.colScores(), std::vector<double>{5});
+    writeTable({300});  // another copy stored a result meanwhile
+    const auto outcome = table.Add_Record(5, dialog.asker());
+    EXPECT_EQ(outcome.place, 2);
+    EXPECT_TRUE(outcome.saved);
+    EXPECT_EQ(table.colScores(), (std::vector<double>{300, 5}));
+    EXPECT_EQ(fileBytes(), "e1\r\n 300 \r\nUnNamed\r\n 5 \r\n");
 }
 
 TEST_F(RecordsFile, TheGameEndMergesIntoWhatIsOnDiskAfterTheDialog) {
@@ -217,10 +234,10 @@ TEST_F(RecordsFile, TheGameEndMergesIntoWhatIsOnDiskAfterTheDialog) {
     // While this copy's name dialog is open, another copy stores its result.
     dialog.answer = QStringLiteral("Mine");
     auto asker = [&]() -> std::optional<QString> {
-        other.Finish_Record(200, otherDialog.asker());
+        EXPECT_TRUE(other.Add_Record(200, otherDialog.asker()).saved);
         return dialog.asker()();
     };
-    const auto outcome = table.Finish_Record(250, asker);
+    const auto outcome = table.Add_Record(250, asker);
     EXPECT_EQ(outcome.place, 2);
     EXPECT_EQ(fileBytes(), "e1\r\n 300 \r\nMine\r\n 250 \r\nOther\r\n 200 \r\ne2\r\n 100 \r\n");
 }
@@ -229,7 +246,7 @@ TEST_F(RecordsFile, AFileDeletedDuringTheGameRestartsFromTheFreshTableWithTheRes
     writeTable({300, 200});
     table.Load_Best_Table();
     QFile::remove(QString::fromStdString(path()));
-    EXPECT_EQ(table.Finish_Record(50, dialog.asker()).place, 1);
+    EXPECT_EQ(table.Add_Record(50, dialog.asker()).place, 1);
     EXPECT_EQ(fileBytes(), "UnNamed\r\n 50 \r\nTavik\r\n 0 \r\n");
 }
 
@@ -257,9 +274,7 @@ TEST_F(RecordsFile, ScoresAreShownAndWrittenAsTheFileHeldThemInPlainDigits) {
         EXPECT_EQ(shown, "1. Big" + QString(12, u' ') + QString::fromStdString(c.digits)) << c.line;
 
         // The game's end re-reads and rewrites the table; the name dialog is closed unanswered.
-        dialog.answer.reset();
-        const auto outcome = table.Finish_Record(-1, dialog.asker());
-        ASSERT_TRUE(outcome.saved) << c.line;
+        ASSERT_TRUE(rewrittenUnanswered(table, dialog)) << c.line;
         // A minus sign takes the place of the space in front.
         const std::string scoreLine = (c.digits.front() == '-' ? "" : " ") + c.digits + " ";
         EXPECT_EQ(fileBytes(), "Big\r\n" + scoreLine + "\r\nTavik\r\n 0 \r\n") << c.line;
@@ -269,7 +284,7 @@ TEST_F(RecordsFile, ScoresAreShownAndWrittenAsTheFileHeldThemInPlainDigits) {
 TEST_F(RecordsFile, ATinyScoreThatReadsAsZeroIsBeatenByAnyPositiveResult) {
     writeFile("Dust\r\n0." + std::string(400, '0') + "1\r\n");
     table.Load_Best_Table();
-    EXPECT_EQ(table.Finish_Record(5, dialog.asker()).place, 1);
+    EXPECT_EQ(table.Add_Record(5, dialog.asker()).place, 1);
     EXPECT_EQ(fileBytes(), "UnNamed\r\n 5 \r\nDust\r\n 0 \r\n");
 }
 
@@ -297,7 +312,7 @@ TEST_F(RecordsFile, NamesThatAreWellFormedUtf8ShowAsUtf8AndAllOthersAsWindows125
         EXPECT_EQ(table.Fill_Best_Table().front(),
                   QStringLiteral("1. ") + c.shown + QString(15 - c.shown.size(), u' ') + "7")
             << c.what;
-        ASSERT_TRUE(table.Save_Best_Table()) << c.what;
+        ASSERT_TRUE(rewrittenUnanswered(table, dialog)) << c.what;
         EXPECT_EQ(fileBytes(), c.bytes + "\r\n 7 \r\n") << c.what;
     }
 }
@@ -311,12 +326,12 @@ TEST_F(RecordsFile, AByteOrderMarkIsNoPartOfTheFirstNameAndStaysAtTheStartOfTheF
 
     // A result that goes first takes the first line; the mark stays before it.
     dialog.answer = QStringLiteral("Bob");
-    EXPECT_EQ(table.Finish_Record(500, dialog.asker()).place, 1);
+    EXPECT_EQ(table.Add_Record(500, dialog.asker()).place, 1);
     EXPECT_EQ(fileBytes(), mark + "Bob\r\n 500 \r\nAnn\r\n 300 \r\n");
 
     // A table without a mark gets none.
     writeFile("Ann\r\n 300 \r\n");
-    EXPECT_EQ(table.Finish_Record(100, dialog.asker()).place, 2);
+    EXPECT_EQ(table.Add_Record(100, dialog.asker()).place, 2);
     EXPECT_EQ(fileBytes(), "Ann\r\n 300 \r\nBob\r\n 100 \r\n");
 }
 
@@ -334,7 +349,7 @@ TEST_P(NameQuestion, IsDecidedFromTheFileAsItIsAtTheGamesEnd) {
     writeTable(c.atStart);
     table.Load_Best_Table();
     writeTable(c.atEnd);
-    const auto outcome = table.Finish_Record(500, dialog.asker());
+    const auto outcome = table.Add_Record(500, dialog.asker());
     EXPECT_EQ(dialog.shown, c.asked ? 1 : 0);
     EXPECT_EQ(outcome.entered, c.asked);
     EXPECT_EQ(table.size(), std::min<int>(99, static_cast<int>(c.atEnd.size()) + c.asked));
@@ -369,25 +384,20 @@ TEST_F(RecordsFile, TheFreshFileIsWrittenUnderTheLockAndNotOverATableWrittenMean
 }
 
 TEST_F(RecordsFile, AFileThatBecomesUnreadableByTheGamesEndKeepsTheTableReadAtTheStart) {
-    // Both ways to the end of a game: in one go, and by the plain routine order.
-    const std::function<bool(RecordsTable&, ScriptedDialog&)> ends[] = {
-        [](RecordsTable& t, ScriptedDialog& d) { return t.Finish_Record(200, d.asker()).entered; },
-        [](RecordsTable& t, ScriptedDialog& d) { return t.Add_Record(200, d.asker()); },
-    };
-    for (const auto& end : ends) {
-        QDir(dir.path()).rmdir("ZelmoraFathers.txt");
-        writeFile("e1\r\n 12345678901234567890 \r\ne2\r\n 100 \r\n");
-        table.Load_Best_Table();
-        // A folder in the file's place cannot be read, even by an administrator.
-        ASSERT_TRUE(QFile::remove(QString::fromStdString(path())));
-        ASSERT_TRUE(QDir(dir.path()).mkdir("ZelmoraFathers.txt"));
-        EXPECT_TRUE(end(table, dialog));
-        EXPECT_FALSE(table.Save_Best_Table());
-        EXPECT_EQ(table.colNames(), (std::vector<std::string>{"e1", "UnNamed", "e2"}));
-        EXPECT_EQ(table.colScores(), (std::vector<double>{12345678901234567890.0, 200, 100}));
-        EXPECT_EQ(table.Fill_Best_Table().front(),
-                  "1. e1" + QString(13, u' ') + "12345678901234567890");
-    }
+    writeFile("e1\r\n 12345678901234567890 \r\ne2\r\n 100 \r\n");
+    table.Load_Best_Table();
+    // A folder in the file's place cannot be read, even by an administrator.
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(path())));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("ZelmoraFathers.txt"));
+    const auto outcome = table.Add_Record(200, dialog.asker());
+    EXPECT_TRUE(outcome.entered);
+    EXPECT_EQ(outcome.place, 2);
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(path())).isDir());
+    EXPECT_EQ(table.colNames(), (std::vector<std::string>{"e1", "UnNamed", "e2"}));
+    EXPECT_EQ(table.colScores(), (std::vector<double>{12345678901234567890.0, 200, 100}));
+    EXPECT_EQ(table.Fill_Best_Table().front(),
+              "1. e1" + QString(13, u' ') + "12345678901234567890");
 }
 
 TEST_F(RecordsFile, AnUnreadableTableIsNeverReplaced) {
@@ -395,10 +405,15 @@ TEST_F(RecordsFile, AnUnreadableTableIsNeverReplaced) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("ZelmoraFathers.txt"));
     EXPECT_EQ(table.Load_Best_Table(), RecordsTable::LoadStatus::Unreadable);
     EXPECT_EQ(table.size(), 0);
-    const auto outcome = table.Finish_Record(100, dialog.asker());
+    const auto outcome = table.Add_Record(100, dialog.asker());
     EXPECT_TRUE(outcome.entered);  // shown for this session
     EXPECT_FALSE(outcome.saved);
-    EXPECT_FALSE(table.Save_Best_Table());
+    // Nor does a later game's end replace it, though nothing enters then.
+    dialog.answer.reset();
+    const auto later = table.Add_Record(50, dialog.asker());
+    EXPECT_TRUE(later.cancelled);
+    EXPECT_FALSE(later.saved);
+    EXPECT_EQ(table.colScores(), std::vector<double>{100});
     EXPECT_TRUE(QFileInfo(QString::fromStdString(path())).isDir());
 }
 
@@ -407,10 +422,9 @@ TEST_F(RecordsFile, AFolderThatCannotBeWrittenLeavesTheGameGoingOn) {
     EXPECT_EQ(nowhere.Load_Best_Table(), RecordsTable::LoadStatus::Fresh);
     EXPECT_EQ(nowhere.Fill_Best_Table(),
               std::vector<QString>{QStringLiteral("1. Tavik          0")});
-    const auto outcome = nowhere.Finish_Record(100, dialog.asker());
+    const auto outcome = nowhere.Add_Record(100, dialog.asker());
     EXPECT_EQ(outcome.place, 1);
     EXPECT_FALSE(outcome.saved);
-    EXPECT_FALSE(nowhere.Save_Best_Table());
     EXPECT_EQ(nowhere.size(), 2);
 }
 
@@ -418,8 +432,8 @@ TEST_F(RecordsFile, ATableEditedBeyondNinetyNineEntriesIsKeptWhole) {
     writeTable(descending(120, 2000));
     table.Load_Best_Table();
     EXPECT_EQ(table.size(), 120);
-    EXPECT_FALSE(table.Finish_Record(-1000, dialog.asker()).asked);
-    const auto outcome = table.Finish_Record(1995, dialog.asker());
+    EXPECT_FALSE(table.Add_Record(-1000, dialog.asker()).asked);
+    const auto outcome = table.Add_Record(1995, dialog.asker());
     EXPECT_EQ(outcome.place, 2);
     EXPECT_EQ(table.size(), 120);  // entry 100 dropped for it
 }

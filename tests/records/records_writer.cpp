@@ -45,7 +45,7 @@ int add(const QString& folder, int id, int count, const zelmora::RecordsLock::Ti
     int saved = 0;
     for (int k = 1; k <= count; ++k) {
         const auto name = QStringLiteral("w%1-%2").arg(id).arg(k);
-        const auto outcome = table.Finish_Record(id * 1000 + k, [&]() -> std::optional<QString> {
+        const auto outcome = table.Add_Record(id * 1000 + k, [&]() -> std::optional<QString> {
             QThread::msleep(std::uniform_int_distribution<unsigned>(0, 15)(random));
             return name;
         });
@@ -64,8 +64,7 @@ int climb(const QString& folder) {
     for (;;) {
         const int next = table.size() > 0 ? static_cast<int>(table.colScores().front()) + 1 : 1;
         const auto name = QStringLiteral("r%1").arg(next);
-        const auto outcome =
-            table.Finish_Record(next, [&] { return std::optional<QString>(name); });
+        const auto outcome = table.Add_Record(next, [&] { return std::optional<QString>(name); });
         if (!outcome.saved) return 1;
         std::printf("%d\n", next);
         std::fflush(stdout);
@@ -78,7 +77,7 @@ int finish(const QString& folder, int result, bool revoke) {
     const auto status = table.Load_Best_Table();
     if (revoke && !QFile::setPermissions(table.filePath(), QFileDevice::WriteOwner)) return 3;
     const auto outcome =
-        table.Finish_Record(result, [] { return std::optional<QString>(QStringLiteral("Me")); });
+        table.Add_Record(result, [] { return std::optional<QString>(QStringLiteral("Me")); });
     std::printf("loaded %d saved %d\n", static_cast<int>(status), outcome.saved ? 1 : 0);
     for (int i = 0; i < table.size(); ++i)
         std::printf("%s %s\n", table.colNames()[static_cast<size_t>(i)].c_str(),

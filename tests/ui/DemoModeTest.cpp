@@ -21,10 +21,10 @@ class DemoModeTest : public MainWindowFixture {
   protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
-        window->Form_Load();
+        controller->Form_Load();
         window->show();
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
 
     // One tick of tmrDemo, as its timer delivers it.
@@ -48,11 +48,11 @@ class DemoModeTest : public MainWindowFixture {
             for (int r = 1; r <= 30; ++r) game().Array_C[c][r] = true;
         game().Array_C[5][0] = game().Array_C[6][0] = true;
         game().blnDrop = true;
-        for (int i = 0; i < 400 && againQuestions == 0; ++i) game().tmrDown_Timer();
+        for (int i = 0; i < 400 && againQuestions == 0; ++i) controller->tmrDown_Timer();
     }
     void key(QEvent::Type type, Qt::Key k) {
         QWidget* target =
-            QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window.get();
+            QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window;
         QKeyEvent event(type, k, Qt::NoModifier);
         QApplication::sendEvent(target, &event);
     }
@@ -98,7 +98,7 @@ TEST_F(DemoModeTest, ADelayOf0BringsTheNextStepAtOnceAlsoUnderAModalWindow) {
     random.value = kLeftAtOnce;
     const int draws = random.draws;
     QTest::mouseClick(ui().chkDemo, Qt::LeftButton);
-    QDialog dialog(window.get());
+    QDialog dialog(window);
     dialog.setModal(true);
     bool stepped = false;
     QTimer::singleShot(0, &dialog, [&] {
@@ -133,7 +133,7 @@ TEST_F(DemoModeTest, TheEndOfAGameStopsTheDemoBeforeTheNameAndTheNextGameStartsW
     demoStep(kLeft);
     ASSERT_EQ(ui().tmrDemo->interval(), 150);
     bool runningAtName = true, tickedAtName = false, runningAtQuestion = true;
-    window->askPlayerName = [&]() -> std::optional<QString> {
+    controller->askPlayerName = [&]() -> std::optional<QString> {
         ++nameQuestions;
         runningAtName = ui().tmrDemo->isEnabled();
         tickedAtName = ui().chkDemo->isChecked();

@@ -13,7 +13,7 @@
 namespace zelmora {
 namespace {
 
-// Shows a dialog over a shown owner, the way the main window does, and waits until it has the
+// Shows a dialog over a shown owner, the way the game does, and waits until it has the
 // keyboard.
 void open(QDialog& dialog) {
     dialog.show();

@@ -65,8 +65,8 @@ int brightPixels(const QFont& font, const QString& text) {
 using GameLookTest = MainWindowFixture;
 
 TEST_F(GameLookTest, ButtonFacesShowExactlyTheirBackColour) {
-    GameOverDialog question(window.get());
-    window->Form_Load();
+    GameOverDialog question(window);
+    controller->Form_Load();
     ControlTable::setBackColor(*window->controls().entry("cmdLeftRight", 0), 0x0000C000);
     ui().cmdDown->setEnabled(false);
     ControlTable::setBackColor(*window->controls().entry("cmdDown"), kBlack);
@@ -151,7 +151,7 @@ TEST_F(GameLookTest, BoldCaptionsAreDrawnHeavierThanRegularOnes) {
 }
 
 TEST_F(GameLookTest, BoldCaptionsStillFitTheirBoxes) {
-    GameOverDialog question(window.get());
+    GameOverDialog question(window);
     auto* gameOver = question.findChild<QLabel*>(QStringLiteral("lblGameOver"));
     auto* newGame = question.findChild<QLabel*>(QStringLiteral("lblNewGame"));
     ASSERT_NE(gameOver, nullptr);

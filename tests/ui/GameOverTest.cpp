@@ -1,3 +1,7 @@
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+
 #include "MainWindowFixture.h"
 
 namespace zelmora::testing {
@@ -9,7 +13,7 @@ class GameOverTest : public MainWindowFixture {
   protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
-        window->Form_Load();
+        controller->Form_Load();
         ui().tmrDown->setEnabled(false);  // the test ticks itself
         for (int c = 4; c <= 17; ++c)
             for (int r = 1; r <= 30; ++r) game().Array_C[c][r] = true;
@@ -19,7 +23,7 @@ class GameOverTest : public MainWindowFixture {
     // Ticks until the end of the game has been asked about, at most a few hundred.
     void playToTheEnd() {
         game().blnDrop = true;
-        for (int i = 0; i < 400 && againQuestions == 0; ++i) game().tmrDown_Timer();
+        for (int i = 0; i < 400 && againQuestions == 0; ++i) controller->tmrDown_Timer();
     }
 };
 
@@ -47,13 +51,51 @@ TEST_F(GameOverTest, NoEndsTheProcessWithoutAnotherGame) {
 TEST_F(GameOverTest, TicksDuringTheQuestionsEndTheGameOnlyOnce) {
     playAgain = false;
     duringGameOverQuestion = [this] {
-        for (int i = 0; i < 50; ++i) game().tmrDown_Timer();
+        for (int i = 0; i < 50; ++i) controller->tmrDown_Timer();
     };
     playToTheEnd();
-    for (int i = 0; i < 50; ++i) game().tmrDown_Timer();
+    for (int i = 0; i < 50; ++i) controller->tmrDown_Timer();
     EXPECT_EQ(nameQuestions, 1);
     EXPECT_EQ(againQuestions, 1);
     EXPECT_EQ(processEnds, 1);
+}
+
+// What the program's own steps of the start do is seen again after a restart: everything that
+// changed while the question was open is taken up afresh, except the settings.
+TEST_F(GameOverTest, ARestartRunsTheProgramsStartAgainButReadsTheSettingsOnce) {
+    ASSERT_TRUE(controller->sounds().image(6)->empty()) << "no sound folder yet";
+    duringGameOverQuestion = [this] {
+        QDir::setCurrent(QDir::tempPath());
+        ui().chkDemo->setChecked(true);
+        QFile records(folder.filePath(QStringLiteral("ZelmoraFathers.txt")));
+        ASSERT_TRUE(records.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        records.write("A\r\n 900 \r\nB\r\n 800 \r\nC\r\n 700 \r\n");
+        records.close();
+        QFile settings(folder.filePath(QStringLiteral("ZelmoraVelk.ini")));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write(
+            " 4500 \r\n 1500 \r\nTrue\r\n 1200 \r\n 1500 \r\nTrue\r\nTrue\r\n 10500 "
+            "\r\n 3000 \r\n 1 \r\n");
+        settings.close();
+        const QDir sounds(QStringLiteral(ZELMORA_SOUND_DIR));
+        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("sound")));
+        for (const QString& name : sounds.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(sounds.filePath(name), folder.filePath("sound/" + name)));
+    };
+    playToTheEnd();
+    ASSERT_EQ(againQuestions, 1);
+
+    EXPECT_EQ(QDir::current(), QDir(folder.path())) << "the program's folder entered again";
+    EXPECT_FALSE(ui().chkDemo->isChecked());
+    EXPECT_FALSE(ui().tmrDemo->isEnabled());
+    QListWidget* list = window->sideWindows().lstTable();
+    ASSERT_EQ(list->count(), 3) << "the table read again";
+    EXPECT_TRUE(list->item(0)->text().startsWith(QStringLiteral("1. A")));
+    EXPECT_EQ(ui().lblPosition->text(), QStringLiteral("Place # 4")) << "below the new table";
+    EXPECT_FALSE(controller->sounds().image(6)->empty()) << "the sounds read again";
+    EXPECT_FALSE(window->sideWindows().records()->isVisible()) << "the settings read only once";
+    EXPECT_FALSE(ui().chkRec->isChecked());
+    EXPECT_EQ(ui().chkMusic->checkState(), Qt::Unchecked);
 }
 
 TEST_F(GameOverTest, ARestartDuringAPauseStaysPaused) {
@@ -62,6 +104,17 @@ TEST_F(GameOverTest, ARestartDuringAPauseStaysPaused) {
     EXPECT_EQ(againQuestions, 1);
     EXPECT_FALSE(ui().tmrDown->isEnabled());
     EXPECT_TRUE(ui().fraControl->isHidden());
+}
+
+TEST_F(GameOverTest, ARestartTicksTheSideWindowBoxesAsTheWindowsStandThen) {
+    ui().chkRec->setChecked(true);
+    ASSERT_TRUE(window->sideWindows().records()->isVisible());
+    // Closed by the window manager while the question is open: hidden, its box left ticked.
+    duringGameOverQuestion = [this] { window->sideWindows().records()->close(); };
+    playToTheEnd();
+    ASSERT_EQ(againQuestions, 1);
+    ASSERT_FALSE(window->sideWindows().records()->isVisible());
+    EXPECT_FALSE(ui().chkRec->isChecked());
 }
 
 }  // namespace

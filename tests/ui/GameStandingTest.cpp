@@ -1,7 +1,9 @@
 #include <QFile>
 #include <QListWidget>
+#include <string>
 
 #include "MainWindowFixture.h"
+#include "platform/Numeric.h"
 
 namespace zelmora::testing {
 namespace {
@@ -26,7 +28,7 @@ class GameStandingTest : public MainWindowFixture {
 
 TEST_F(GameStandingTest, TheStartListsTheTableAndPlacesTheScoreBelowIt) {
     writeRecords("Anna\r\n 500 \r\nBoris\r\n 100 \r\n");
-    window->Form_Load();
+    controller->Form_Load();
     ASSERT_EQ(table()->count(), 2);
     EXPECT_TRUE(table()->item(0)->text().contains(QStringLiteral("Anna")));
     EXPECT_EQ(ui().lblPosition->text(), QStringLiteral("Place # 3"));
@@ -35,7 +37,7 @@ TEST_F(GameStandingTest, TheStartListsTheTableAndPlacesTheScoreBelowIt) {
 
 TEST_F(GameStandingTest, OvertakingMarksTheTableAndFlashesTheMenu) {
     writeRecords("Anna\r\n 500 \r\nBoris\r\n 100 \r\n");
-    window->Form_Load();
+    controller->Form_Load();
     ui().tmrMigMenuControls->setEnabled(false);
     window->updatePlace(150);
     EXPECT_EQ(ui().lblPosition->text(), QStringLiteral("Place # 2"));
@@ -44,14 +46,14 @@ TEST_F(GameStandingTest, OvertakingMarksTheTableAndFlashesTheMenu) {
     EXPECT_TRUE(ui().tmrMigMenuControls->isEnabled());
 
     // One sweep: the four buttons light up in turn and end in their own colour.
-    const Color menu = window->lngMenuColor;
+    const Color menu = controller->standing().lngMenuColor();
     const ControlTable& t = window->controls();
     const std::vector<std::vector<Color>> sweep = {
         {kGreen, menu, menu, menu}, {menu, kGreen, menu, menu}, {menu, menu, kGreen, menu},
         {menu, menu, menu, kGreen}, {menu, menu, menu, menu},
     };
     for (size_t step = 0; step < sweep.size(); ++step) {
-        const_cast<Standing&>(window->standing()).tmrMigMenuControls_Timer();
+        const_cast<Standing&>(controller->standing()).tmrMigMenuControls_Timer();
         int i = 0;
         for (const char* name : {"chkPause", "chkHelp", "chkDemo", "chkExit"})
             EXPECT_EQ(ControlTable::backColor(*t.entry(QString::fromLatin1(name))),
@@ -68,7 +70,7 @@ TEST_F(GameStandingTest, OvertakingMarksTheTableAndFlashesTheMenu) {
 }
 
 TEST_F(GameStandingTest, TheGameOverWritesTheRecordButNotTheSettings) {
-    window->Form_Load();
+    controller->Form_Load();
     const QByteArray settings = readFile("ZelmoraVelk.ini");
     ASSERT_FALSE(settings.isEmpty()) << "the first start writes the settings";
     game().lngScore = 1230;  // 123 points
@@ -77,7 +79,7 @@ TEST_F(GameStandingTest, TheGameOverWritesTheRecordButNotTheSettings) {
         for (int r = 1; r <= 30; ++r) game().Array_C[c][r] = true;
     ui().tmrDown->setEnabled(false);
     game().blnDrop = true;
-    for (int i = 0; i < 400 && againQuestions == 0; ++i) game().tmrDown_Timer();
+    for (int i = 0; i < 400 && againQuestions == 0; ++i) controller->tmrDown_Timer();
     ASSERT_EQ(processEnds, 1);
     EXPECT_EQ(nameQuestions, 1);
     EXPECT_TRUE(readFile("ZelmoraFathers.txt").startsWith("Tester\r\n"));
@@ -86,11 +88,32 @@ TEST_F(GameStandingTest, TheGameOverWritesTheRecordButNotTheSettings) {
 }
 
 TEST_F(GameStandingTest, ClosingTheWindowSavesTheSettings) {
-    window->Form_Load();
+    controller->Form_Load();
     window->show();
     ui().chkMusic->setChecked(true);
     window->close();
     EXPECT_TRUE(readFile("ZelmoraVelk.ini").endsWith(" 1 \r\n"));
+}
+
+TEST_F(GameStandingTest, TheRecordHoldsTheGamesResultInWholePoints) {
+    controller->Form_Load();
+    game().lngScore = 12346;  // 1234.6 points before the last landing's
+    int32_t tenthsAtTheEnd = -1;
+    controller->askPlayerName = [this, &tenthsAtTheEnd]() -> std::optional<QString> {
+        tenthsAtTheEnd = game().lngScore;
+        return QStringLiteral("Tester");
+    };
+    playAgain = false;
+    for (int c = 4; c <= 17; ++c)
+        for (int r = 1; r <= 30; ++r) game().Array_C[c][r] = true;
+    ui().tmrDown->setEnabled(false);
+    game().blnDrop = true;
+    for (int i = 0; i < 400 && againQuestions == 0; ++i) controller->tmrDown_Timer();
+    ASSERT_EQ(processEnds, 1);
+    ASSERT_GT(tenthsAtTheEnd, 12346);
+    EXPECT_EQ(controller->recordsTable().scoreDigits().front(),
+              std::to_string(tenthsToPoints(tenthsAtTheEnd)))
+        << "the score is kept in tenths, the table in points";
 }
 
 }  // namespace

@@ -77,13 +77,14 @@ class HelpTourTest : public MainWindowFixture {
         ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("sound")));
         for (const QString& name : sounds.entryList(QDir::Files))
             ASSERT_TRUE(QFile::copy(sounds.filePath(name), folder.filePath("sound/" + name)));
-        window->Form_Load();
+        controller->Form_Load();
         ui().tmrDown->setEnabled(false);  // the figure stays put unless a test lets it fall
         ui().chkMusic->setChecked(true);
         window->move(100, 50);
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        for (int n = 1; n <= 7; ++n) ASSERT_NE(window->sounds().image(n)->chunk(), nullptr) << n;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        for (int n = 1; n <= 7; ++n)
+            ASSERT_NE(controller->sounds().image(n)->chunk(), nullptr) << n;
     }
 
     using PageAction = std::function<void(HelpWindow&, int)>;
@@ -94,7 +95,7 @@ class HelpTourTest : public MainWindowFixture {
     int tour(const PageAction& shown, const PageAction& loaded = {}) {
         int pages = 0;
         const auto connection =
-            QObject::connect(&window->helpTour(), &HelpTour::pageOpened, [&](HelpWindow* page) {
+            QObject::connect(&controller->helpTour(), &HelpTour::pageOpened, [&](HelpWindow* page) {
                 const int k = pages++;
                 if (loaded) loaded(*page, k);
                 QTimer::singleShot(0, page, [&shown, page, k] {
@@ -132,7 +133,7 @@ class HelpTourTest : public MainWindowFixture {
 
     void expectIdleAfterTheTour() {
         EXPECT_FALSE(ui().chkHelp->isChecked());
-        EXPECT_EQ(window->helpTour().frmHelp(), nullptr);
+        EXPECT_EQ(controller->helpTour().frmHelp(), nullptr);
         EXPECT_EQ(listBackColor(lstTable()), kBlack);
     }
 };
@@ -161,7 +162,7 @@ TEST_F(HelpTourTest, WalksTheRecordsPageAndEveryControlLitBlueAndGivesEachItsCol
                               {0.5f, 4}, {0.6f, 5},  {0.75f, 6}, {0.99f, 7}};
     random.value = 0.75f;  // the opening sound: 5.5 goes to 6
     uint8_t lastSound = 6;
-    const int started = window->musik().startCount();
+    const int started = controller->musik().startCount();
 
     QPointer<HelpWindow> first;
     std::vector<QString> texts;
@@ -171,13 +172,13 @@ TEST_F(HelpTourTest, WalksTheRecordsPageAndEveryControlLitBlueAndGivesEachItsCol
         EXPECT_EQ(&page, first.data()) << "one help window for the whole tour";
         EXPECT_TRUE(page.isVisible());
         EXPECT_TRUE(page.isModal());
-        EXPECT_EQ(page.parentWidget(), window.get());
+        EXPECT_EQ(page.parentWidget(), window);
         EXPECT_TRUE(ui().chkHelp->isChecked());
         texts.push_back(page.txtText()->toPlainText());
 
         // One sound to open the tour and one after every control page, none after the records.
-        EXPECT_EQ(window->musik().startCount(), started + std::max(1, k));
-        EXPECT_EQ(Mix_GetChunk(0), window->sounds().image(lastSound)->chunk());
+        EXPECT_EQ(controller->musik().startCount(), started + std::max(1, k));
+        EXPECT_EQ(Mix_GetChunk(0), controller->sounds().image(lastSound)->chunk());
 
         std::vector<Color> expected = before;
         if (k == 0) {
@@ -205,8 +206,8 @@ TEST_F(HelpTourTest, WalksTheRecordsPageAndEveryControlLitBlueAndGivesEachItsCol
             << stop.name << ' ' << stop.index;
     }
     EXPECT_EQ(backColors(), before);
-    EXPECT_EQ(window->musik().startCount(), started + kPages);
-    EXPECT_EQ(Mix_GetChunk(0), window->sounds().image(lastSound)->chunk());
+    EXPECT_EQ(controller->musik().startCount(), started + kPages);
+    EXPECT_EQ(Mix_GetChunk(0), controller->sounds().image(lastSound)->chunk());
     EXPECT_TRUE(first.isNull()) << "the help window is released after the tour";
     expectIdleAfterTheTour();
     EXPECT_EQ(window->focusWidget(), ui().picZelmora);
@@ -258,7 +259,7 @@ TEST_F(HelpTourTest, EndsAfterThePageThePlayerClosesAndNotAfterOneTheProgramClos
     // The cases run one after the other in the same window: each tour starts afresh.
     for (const Ending& e : endings) {
         SCOPED_TRACE(e.what);
-        const int started = window->musik().startCount();
+        const int started = controller->musik().startCount();
         const int pages = tour([&](HelpWindow& page, int k) {
             if (k == e.page) {
                 EXPECT_FALSE(page.blnClose);
@@ -269,7 +270,7 @@ TEST_F(HelpTourTest, EndsAfterThePageThePlayerClosesAndNotAfterOneTheProgramClos
             }
         });
         EXPECT_EQ(pages, e.pages);
-        EXPECT_EQ(window->musik().startCount(), started + e.pages) << "sounds";
+        EXPECT_EQ(controller->musik().startCount(), started + e.pages) << "sounds";
         EXPECT_EQ(backColors(), before);
         expectIdleAfterTheTour();
     }
@@ -330,7 +331,7 @@ class HelpTourGameOverTest : public HelpTourTest {
     }
     void playToTheEnd() {
         game().blnDrop = true;
-        for (int i = 0; i < 400 && againQuestions == 0; ++i) game().tmrDown_Timer();
+        for (int i = 0; i < 400 && againQuestions == 0; ++i) controller->tmrDown_Timer();
     }
 };
 
@@ -342,7 +343,7 @@ TEST_F(HelpTourGameOverTest, AGameEndingDuringAPageClosesItAndANewGameGoesOnWith
         againQuestions = 0;
         bool openAtTheName = true;
         QPointer<HelpWindow> help;
-        window->askPlayerName = [&]() -> std::optional<QString> {
+        controller->askPlayerName = [&]() -> std::optional<QString> {
             openAtTheName = help && help->isVisible();
             return QStringLiteral("Tester");
         };
@@ -394,7 +395,7 @@ TEST_F(HelpTourTest, SoundsByNumberOnlyFromOneToSevenWithMusicOnAndAnImage) {
     QFile empty(folder.filePath(QStringLiteral("sound/drop1.wav")));
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly | QIODevice::Truncate));
     empty.close();
-    window->loadSounds();
+    controller->sounds().load(folder.path().toStdString());
     struct Case {
         int n;
         bool music;
@@ -407,11 +408,11 @@ TEST_F(HelpTourTest, SoundsByNumberOnlyFromOneToSevenWithMusicOnAndAnImage) {
     for (const Case& c : cases) {
         SCOPED_TRACE("n " + std::to_string(c.n) + (c.music ? " music on" : " music off"));
         ui().chkMusic->setChecked(c.music);
-        const int started = window->musik().startCount();
-        window->Play_Sound_Number(static_cast<uint8_t>(c.n));
-        EXPECT_EQ(window->musik().startCount(), started + (c.sounds ? 1 : 0));
+        const int started = controller->musik().startCount();
+        controller->sounds().Play_Sound_Number(static_cast<uint8_t>(c.n));
+        EXPECT_EQ(controller->musik().startCount(), started + (c.sounds ? 1 : 0));
         if (c.sounds) {
-            EXPECT_EQ(Mix_GetChunk(0), window->sounds().image(c.n)->chunk());
+            EXPECT_EQ(Mix_GetChunk(0), controller->sounds().image(c.n)->chunk());
         }
     }
 }

@@ -1,4 +1,8 @@
+#include <SDL_mixer.h>
+
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -13,10 +17,10 @@ class InputTest : public MainWindowFixture {
   protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
-        window->Form_Load();
+        controller->Form_Load();
         window->show();
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         ui().tmrDown->setEnabled(false);  // the test moves the figure itself
         game().Array_C = {};
     }
@@ -28,7 +32,7 @@ class InputTest : public MainWindowFixture {
     }
     void send(QEvent::Type type, Qt::Key key, bool autoRepeat) {
         QWidget* target =
-            QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window.get();
+            QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window;
         QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
         QApplication::sendEvent(target, &event);
     }
@@ -119,6 +123,47 @@ TEST_F(InputTest, TheButtonsOfTheControlPadMoveTheFigure) {
     QTest::mouseClick(ui().cmdLeftRight2, Qt::RightButton);
     EXPECT_EQ(game().bytX, x + 1) << "any mouse button works the pad";
     EXPECT_EQ(QApplication::focusWidget(), ui().picZelmora);
+}
+
+TEST_F(InputTest, AClickOnPauseAfterAnEscPauseStillDoesNotMinimise) {
+    press(Qt::Key_Escape);
+    release(Qt::Key_Escape);
+    press(Qt::Key_Escape);
+    release(Qt::Key_Escape);
+    ASSERT_FALSE(ui().chkPause->isChecked());
+    ASSERT_FALSE(window->isMinimized());
+    QTest::mouseClick(ui().chkPause, Qt::LeftButton);
+    EXPECT_TRUE(ui().chkPause->isChecked());
+    EXPECT_FALSE(window->isMinimized());
+}
+
+TEST_F(InputTest, EveryArrowReleaseAndADemoClickHandTheFocusBackToTheWell) {
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up}) {
+        ui().chkMusic->setFocus();
+        press(key);
+        release(key);
+        EXPECT_EQ(QApplication::focusWidget(), ui().picZelmora) << "key " << key;
+    }
+    QTest::mouseClick(ui().chkDemo, Qt::LeftButton);
+    ASSERT_TRUE(ui().chkDemo->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), ui().picZelmora) << "chkDemo";
+}
+
+TEST_F(InputTest, DownDropsWithOneDropSoundHoweverLongItIsHeld) {
+    ASSERT_TRUE(MusikModule::deviceOpen()) << MusikModule::deviceError();
+    const QDir sounds(QStringLiteral(ZELMORA_SOUND_DIR));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("sound")));
+    for (const QString& name : sounds.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(sounds.filePath(name), folder.filePath("sound/" + name)));
+    controller->sounds().load(folder.path().toStdString());
+    ui().chkMusic->setChecked(true);
+    const int started = controller->musik().startCount();
+    press(Qt::Key_Down);
+    EXPECT_EQ(controller->musik().startCount(), started + 1);
+    EXPECT_EQ(Mix_GetChunk(0), controller->sounds().image(6)->chunk()) << "sndDrop";
+    press(Qt::Key_Down, true);
+    press(Qt::Key_Down);
+    EXPECT_EQ(controller->musik().startCount(), started + 1) << "no second drop until it lands";
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QWidget>
+#include <string>
 
 #include "MainWindowFixture.h"
+#include "ui/FutureWindow.h"
 #include "ui/Twips.h"
 
 namespace zelmora::testing {
@@ -182,7 +184,7 @@ TEST_F(MainWindowControlsTest, TheWindowStartsWithItsCaptionSizeAndHiddenLabels)
 }
 
 TEST_F(MainWindowControlsTest, TheStartLaysTheWindowOutForAGame) {
-    window->Form_Load();
+    controller->Form_Load();
     EXPECT_EQ(placeOf(ui().picZelmora).topLeft(), QPoint(120, 100));
     EXPECT_EQ(placeOf(ui().fraControl).topLeft(), QPoint(900, 6840));
     EXPECT_EQ(placeOf(ui().lblPause).topLeft(), QPoint(900, 6840));
@@ -190,7 +192,7 @@ TEST_F(MainWindowControlsTest, TheStartLaysTheWindowOutForAGame) {
     EXPECT_EQ(window->intNextY, 2746);
     EXPECT_EQ(fromQColor(window->palette().color(QPalette::Window)), kBlack);
     EXPECT_TRUE(ui().tmrDown->isEnabled());
-    EXPECT_TRUE(ui().fraControl->isVisibleTo(window.get()));
+    EXPECT_TRUE(ui().fraControl->isVisibleTo(window));
     // Below the one entry of a fresh records table.
     EXPECT_EQ(ui().lblPosition->text(), QStringLiteral("Place # 2"));
     // The pause label lies under the control frame, which covers it.
@@ -199,7 +201,7 @@ TEST_F(MainWindowControlsTest, TheStartLaysTheWindowOutForAGame) {
 }
 
 TEST_F(MainWindowControlsTest, ACheckBoxSetByCodeRunsItsClickAtOnce) {
-    window->Form_Load();
+    controller->Form_Load();
     ui().chkDemo->setChecked(true);
     EXPECT_TRUE(ui().tmrDemo->isEnabled());
     ui().chkDemo->setChecked(false);
@@ -211,10 +213,43 @@ TEST_F(MainWindowControlsTest, ACheckBoxSetByCodeRunsItsClickAtOnce) {
 }
 
 TEST_F(MainWindowControlsTest, AnyResizeInTheNormalStateEndsAtTheDesignSize) {
-    window->Form_Load();
+    controller->Form_Load();
     window->show();
     window->resize(600, 700);
     EXPECT_EQ(window->size(), QSize(402, 533));
+}
+
+TEST_F(MainWindowControlsTest, TheStartDrawsTheNewGamesFutureFigures) {
+    controller->Form_Load();
+    auto* future = qobject_cast<FutureWindow*>(window->sideWindows().future());
+    ASSERT_NE(future, nullptr);
+    FutureWindow expected(nullptr);
+    expected.Draw_Future(game().Queue);
+    EXPECT_EQ(future->picFuture()->pixmap().toImage(), expected.picFuture()->pixmap().toImage());
+}
+
+TEST_F(MainWindowControlsTest, EveryLabelTheGameWritesIsItsOwnControl) {
+    struct Case {
+        Label label;
+        const char* name;
+        int index;
+    };
+    const Case cases[] = {
+        {Label::Score, "lblScore", -1},           {Label::TimeBonus, "lblTimeBonus", -1},
+        {Label::TotalScore, "lblTotalScore", -1}, {Label::Remain, "lblRemain", -1},
+        {Label::Level, "lblLevel", -1},           {Label::SumBonus, "lblSumBonus", -1},
+        {Label::Firma, "lblFirma", -1},           {Label::Position, "lblPosition", -1},
+        {Label::NextPlace, "lblNextPlace", -1},   {Label::CountLines1, "lblCountLines", 1},
+        {Label::CountLines2, "lblCountLines", 2}, {Label::CountLines3, "lblCountLines", 3},
+        {Label::CountLines4, "lblCountLines", 4},
+    };
+    for (const Case& c : cases) window->setCaption(c.label, c.name + std::to_string(c.index));
+    for (const Case& c : cases) {
+        const ControlTable::Entry* entry = window->controls().entry(QLatin1String(c.name), c.index);
+        ASSERT_NE(entry, nullptr) << c.name << ' ' << c.index;
+        EXPECT_EQ(captionOf(entry->object),
+                  QString::fromStdString(c.name + std::to_string(c.index)));
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Random.h"
+#include "ui/GameController.h"
 #include "ui/MainWindow.h"
 
 // Readable strings in failure messages.
@@ -36,33 +37,35 @@ class StoppedClock final : public Clock {
     std::string shortDate() const override { return "22.12.2026"; }
 };
 
-// A main window playing in a folder of its own, with scripted answers to the end-of-game
-// questions and the end of the process replaced by a counter.
+// A game with its main window playing in a folder of its own, with scripted answers to the
+// end-of-game questions and the end of the process replaced by a counter.
 class MainWindowFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        window = std::make_unique<MainWindow>(&random, &clock);
-        window->programFolder = folder.path();
-        window->askPlayerName = [this]() -> std::optional<QString> {
+        controller = std::make_unique<GameController>(&random, &clock);
+        window = &controller->window();
+        controller->programFolder = folder.path();
+        controller->askPlayerName = [this]() -> std::optional<QString> {
             ++nameQuestions;
             return QStringLiteral("Tester");
         };
-        window->askPlayAgain = [this] {
+        controller->askPlayAgain = [this] {
             ++againQuestions;
             if (duringGameOverQuestion) duringGameOverQuestion();
             return playAgain;
         };
-        window->endProcess = [this] { ++processEnds; };
+        controller->endProcess = [this] { ++processEnds; };
     }
 
     MainWindowControls& ui() { return window->ui(); }
-    Game& game() { return window->game(); }
+    Game& game() { return controller->game(); }
 
     QTemporaryDir folder;
     FixedRandom random;
     StoppedClock clock;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<GameController> controller;
+    MainWindow* window = nullptr;
     bool playAgain = true;
     std::function<void()> duringGameOverQuestion;
     int nameQuestions = 0;

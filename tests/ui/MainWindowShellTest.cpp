@@ -10,10 +10,10 @@ class MainWindowShellTest : public MainWindowFixture {
   protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
-        window->Form_Load();
+        controller->Form_Load();
         window->move(600, 100);
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     }
     QWidget* records() { return window->sideWindows().records(); }
     QWidget* statistic() { return window->sideWindows().statistic(); }

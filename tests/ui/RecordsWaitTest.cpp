@@ -25,17 +25,17 @@ class PaintWatch : public QObject {
 };
 
 TEST_F(MainWindowFixture, TheWindowKeepsPaintingAndStaysOpenWhileTheGameEndAwaitsTheRecordsLock) {
-    window->Form_Load();
+    controller->Form_Load();
     ui().tmrDown->setEnabled(false);
     window->show();
     // Long enough that an unpainted wait would not end early, short enough to fail quickly.
-    window->recordsTable().setLockTiming({.staleMs = 60000, .waitMs = 5000, .retryMs = 10});
+    controller->recordsTable().setLockTiming({.staleMs = 60000, .waitMs = 5000, .retryMs = 10});
 
-    QLockFile otherCopy(window->recordsTable().lockPath());
+    QLockFile otherCopy(controller->recordsTable().lockPath());
     PaintWatch watch;
     window->installEventFilter(&watch);
     bool closedDuringWait = false;
-    window->askPlayerName = [&]() -> std::optional<QString> {
+    controller->askPlayerName = [&]() -> std::optional<QString> {
         // Another copy takes the lock while this player types; the window needs a repaint.
         EXPECT_TRUE(otherCopy.tryLock(0));
         watch.holder = &otherCopy;
@@ -46,12 +46,12 @@ TEST_F(MainWindowFixture, TheWindowKeepsPaintingAndStaysOpenWhileTheGameEndAwait
     playAgain = false;
 
     // A request to close the window while the lock is awaited must wait for the save.
-    QTimer::singleShot(0, window.get(), [&] { window->close(); });
-    window->finishGame(500);
+    QTimer::singleShot(0, window, [&] { window->close(); });
+    controller->Finish_Game(500);
 
     EXPECT_GE(watch.paintsWhileLocked, 1);
     EXPECT_FALSE(closedDuringWait);
-    const auto bytes = readWholeFile(window->recordsTable().filePath().toStdString());
+    const auto bytes = readWholeFile(controller->recordsTable().filePath().toStdString());
     ASSERT_TRUE(bytes);
     EXPECT_NE(bytes->find("Painter\r\n 500 \r\n"), std::string::npos) << *bytes;
 }

@@ -21,9 +21,9 @@ class RepaintTest : public MainWindowFixture {
   protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
-        window->Form_Load();
+        controller->Form_Load();
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         window->setTimer(Timer::Down, false);
         QApplication::processEvents();
     }
@@ -50,14 +50,14 @@ TEST_F(RepaintTest, SmallRepaintsLeaveOnScreenWhatAWholeRepaintShows) {
          [&] {
              for (int i = 0; i < 10; ++i) tick();
          }},
-        {"a move to the left, held", [&] { window->Form_KeyDown(37); }},
-        {"its release", [&] { window->Form_KeyUp(37); }},
-        {"a turn, held", [&] { window->Form_KeyDown(38); }},
-        {"its release", [&] { window->Form_KeyUp(38); }},
+        {"a move to the left, held", [&] { controller->Form_KeyDown(37); }},
+        {"its release", [&] { controller->Form_KeyUp(37); }},
+        {"a turn, held", [&] { controller->Form_KeyDown(38); }},
+        {"its release", [&] { controller->Form_KeyUp(38); }},
         {"a move to the right and its release",
          [&] {
-             window->Form_KeyDown(39);
-             window->Form_KeyUp(39);
+             controller->Form_KeyDown(39);
+             controller->Form_KeyUp(39);
          }},
         {"a fall step",
          [&] {
@@ -66,7 +66,7 @@ TEST_F(RepaintTest, SmallRepaintsLeaveOnScreenWhatAWholeRepaintShows) {
          }},
         {"a drop to the landing",
          [&] {
-             window->Form_KeyDown(40);
+             controller->Form_KeyDown(40);
              for (int i = 0; i < 40 && !ui().cmdDown->isEnabled(); ++i) tick();
          }},
         {"the next figure's first ticks",

@@ -15,7 +15,7 @@ class WellDrawingTest : public MainWindowFixture {
   protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
-        window->Form_Load();
+        controller->Form_Load();
         game().Array_C = {};
         game().Array_Figure = {};
     }
@@ -106,6 +106,22 @@ TEST_F(WellDrawingTest, CellsOutsideTheRepaintWindowKeepTheirPicture) {
     EXPECT_EQ(cellMiddle(10, 6), kPaleCyan);
 }
 
+// A fall step paints the figure where it was and then moves it; the pause shows where it is.
+TEST_F(WellDrawingTest, APauseShowsTheFigureWhereItIs) {
+    ui().tmrDown->setEnabled(false);
+    window->Draw_Array_C();
+    game().Array_Figure[0][0] = true;
+    game().bytX = 9;
+    game().bytY = 4;
+    game().blnDrop = true;  // every tick is a fall step
+    controller->tmrDown_Timer();
+    ASSERT_EQ(game().bytY, 5);
+    ASSERT_EQ(cellMiddle(9, 4), kPaleCyan) << "painted before the move";
+    ui().chkPause->setChecked(true);
+    EXPECT_EQ(cellMiddle(9, 5), kPaleCyan);
+    EXPECT_EQ(cellMiddle(9, 4), kBlack);
+}
+
 struct PreviewCase {
     const char* kind;
     Color color;
@@ -116,7 +132,7 @@ class NextFigureTest : public MainWindowFixture,
                        public ::testing::WithParamInterface<PreviewCase> {};
 
 TEST_P(NextFigureTest, TheNextFigureShowsInItsKindsColourInsideTheCircle) {
-    window->Form_Load();
+    controller->Form_Load();
     game().Array_Next = {};
     game().Array_Next[1][2] = true;
     game().ColorFigura = GetParam().color;

@@ -36,7 +36,7 @@ TEST_F(WindowSettingsTest, ASideWindowFromTheSettingsIsShownOnlyOnceItStandsAtIt
     window->sideWindows().records()->installEventFilter(&records);
     window->sideWindows().future()->installEventFilter(&future);
 
-    window->Form_Load();
+    controller->Form_Load();
 
     EXPECT_EQ(records.placeAtShow, QPoint(80, 100));
     EXPECT_EQ(future.placeAtShow, QPoint(700, 200));
@@ -52,7 +52,7 @@ TEST_F(WindowSettingsTest, ASideWindowWhosePlaceCannotBeReadIsStillShown) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(" 4500 \r\n 1500 \r\nFalse\r\nTrue\r\n left \r\n");
     file.close();
-    window->Form_Load();
+    controller->Form_Load();
     EXPECT_TRUE(window->sideWindows().statistic()->isVisible());
     EXPECT_TRUE(ui().chkStat->isChecked());
     // Never moved: the window manager places it, rather than at the corner where a window stands
@@ -102,10 +102,10 @@ TEST_P(StoredPlaceTest, AWindowComesUpWithItsTitleBarOnTheScreenAndTheCloseStore
     file.write((main + records + QStringLiteral("False\r\nFalse\r\n 0 \r\n")).toLatin1());
     file.close();
 
-    window->Form_Load();
+    controller->Form_Load();
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    QWidget* w = c.recordsWindow ? window->sideWindows().records() : window.get();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QWidget* w = c.recordsWindow ? window->sideWindows().records() : window;
     ASSERT_TRUE(w->isVisible());
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect frame = w->frameGeometry();
@@ -137,6 +137,39 @@ INSTANTIATE_TEST_SUITE_P(
                     Edge::Far},
         StoredPlace{"RecordsWindowOnTheScreen", true, 1200, 1500, Edge::AsStored, Edge::AsStored}),
     [](const ::testing::TestParamInfo<StoredPlace>& info) { return std::string(info.param.what); });
+
+TEST_F(WindowSettingsTest, EachSideWindowBoxIsTickedExactlyWhenItsOwnWindowShows) {
+    struct Case {
+        const char* settings;
+        bool records, statistic, future;
+    };
+    const Case cases[] = {
+        {" 4500 \r\n 1500 \r\nTrue\r\n 1200 \r\n 1500 \r\nFalse\r\nFalse\r\n 0 \r\n", true, false,
+         false},
+        {" 4500 \r\n 1500 \r\nFalse\r\nFalse\r\nTrue\r\n 10500 \r\n 3000 \r\n 0 \r\n", false, false,
+         true},
+        {" 4500 \r\n 1500 \r\nFalse\r\nTrue\r\n 1200 \r\n 1500 \r\nFalse\r\n 0 \r\n", false, true,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        QFile file(folder.filePath(QStringLiteral("ZelmoraVelk.ini")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.settings);
+        file.close();
+        GameController started(&random, &clock);
+        started.programFolder = folder.path();
+        started.Form_Load();
+        SideWindows& side = started.window().sideWindows();
+        MainWindowControls& u = started.window().ui();
+        EXPECT_EQ(side.records()->isVisible(), c.records);
+        EXPECT_EQ(side.statistic()->isVisible(), c.statistic);
+        EXPECT_EQ(side.future()->isVisible(), c.future);
+        EXPECT_EQ(u.chkRec->isChecked(), c.records);
+        EXPECT_EQ(u.chkStat->isChecked(), c.statistic);
+        EXPECT_EQ(u.chkFuture->isChecked(), c.future);
+    }
+}
 
 }  // namespace
 }  // namespace zelmora::testing
