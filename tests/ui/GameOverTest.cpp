@@ -67,20 +67,12 @@ TEST_F(GameOverTest, ARestartRunsTheProgramsStartAgainButReadsTheSettingsOnce) {
     duringGameOverQuestion = [this] {
         QDir::setCurrent(QDir::tempPath());
         ui().chkDemo->setChecked(true);
-        QFile records(folder.filePath(QStringLiteral("ZelmoraFathers.txt")));
-        ASSERT_TRUE(records.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        records.write("A\r\n 900 \r\nB\r\n 800 \r\nC\r\n 700 \r\n");
-        records.close();
-        QFile settings(folder.filePath(QStringLiteral("ZelmoraVelk.ini")));
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        settings.write(
-            " 4500 \r\n 1500 \r\nTrue\r\n 1200 \r\n 1500 \r\nTrue\r\nTrue\r\n 10500 "
-            "\r\n 3000 \r\n 1 \r\n");
-        settings.close();
-        const QDir sounds(QStringLiteral(ZELMORA_SOUND_DIR));
-        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("sound")));
-        for (const QString& name : sounds.entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(sounds.filePath(name), folder.filePath("sound/" + name)));
+        writeProgramFile(QStringLiteral("ZelmoraFathers.txt"),
+                         "A\r\n 900 \r\nB\r\n 800 \r\nC\r\n 700 \r\n");
+        writeProgramFile(QStringLiteral("ZelmoraVelk.ini"),
+                         " 4500 \r\n 1500 \r\nTrue\r\n 1200 \r\n 1500 \r\nTrue\r\nTrue\r\n"
+                         " 10500 \r\n 3000 \r\n 1 \r\n");
+        copyGameSounds();
     };
     playToTheEnd();
     ASSERT_EQ(againQuestions, 1);

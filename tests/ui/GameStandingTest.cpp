@@ -24,6 +24,16 @@ class GameStandingTest : public MainWindowFixture {
         return file.readAll();
     }
     QListWidget* table() { return window->sideWindows().lstTable(); }
+    // Plays into a full well until the game is over and "Нет" ends it.
+    void endTheGame() {
+        playAgain = false;
+        for (int c = 4; c <= 17; ++c)
+            for (int r = 1; r <= 30; ++r) game().Array_C[c][r] = true;
+        ui().tmrDown->setEnabled(false);
+        game().blnDrop = true;
+        for (int i = 0; i < 400 && againQuestions == 0; ++i) controller->tmrDown_Timer();
+        ASSERT_EQ(processEnds, 1);
+    }
 };
 
 TEST_F(GameStandingTest, TheStartListsTheTableAndPlacesTheScoreBelowIt) {
@@ -74,13 +84,7 @@ TEST_F(GameStandingTest, TheGameOverWritesTheRecordButNotTheSettings) {
     const QByteArray settings = readFile("ZelmoraVelk.ini");
     ASSERT_FALSE(settings.isEmpty()) << "the first start writes the settings";
     game().lngScore = 1230;  // 123 points
-    playAgain = false;
-    for (int c = 4; c <= 17; ++c)
-        for (int r = 1; r <= 30; ++r) game().Array_C[c][r] = true;
-    ui().tmrDown->setEnabled(false);
-    game().blnDrop = true;
-    for (int i = 0; i < 400 && againQuestions == 0; ++i) controller->tmrDown_Timer();
-    ASSERT_EQ(processEnds, 1);
+    endTheGame();
     EXPECT_EQ(nameQuestions, 1);
     EXPECT_TRUE(readFile("ZelmoraFathers.txt").startsWith("Tester\r\n"));
     EXPECT_EQ(table()->count(), 2);
@@ -103,13 +107,7 @@ TEST_F(GameStandingTest, TheRecordHoldsTheGamesResultInWholePoints) {
         tenthsAtTheEnd = game().lngScore;
         return QStringLiteral("Tester");
     };
-    playAgain = false;
-    for (int c = 4; c <= 17; ++c)
-        for (int r = 1; r <= 30; ++r) game().Array_C[c][r] = true;
-    ui().tmrDown->setEnabled(false);
-    game().blnDrop = true;
-    for (int i = 0; i < 400 && againQuestions == 0; ++i) controller->tmrDown_Timer();
-    ASSERT_EQ(processEnds, 1);
+    endTheGame();
     ASSERT_GT(tenthsAtTheEnd, 12346);
     EXPECT_EQ(controller->recordsTable().scoreDigits().front(),
               std::to_string(tenthsToPoints(tenthsAtTheEnd)))

@@ -73,10 +73,7 @@ class HelpTourTest : public MainWindowFixture {
     void SetUp() override {
         MainWindowFixture::SetUp();
         ASSERT_TRUE(MusikModule::deviceOpen());
-        const QDir sounds(QStringLiteral(ZELMORA_SOUND_DIR));
-        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("sound")));
-        for (const QString& name : sounds.entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(sounds.filePath(name), folder.filePath("sound/" + name)));
+        copyGameSounds();
         controller->Form_Load();
         ui().tmrDown->setEnabled(false);  // the figure stays put unless a test lets it fall
         ui().chkMusic->setChecked(true);

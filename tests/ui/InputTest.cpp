@@ -151,10 +151,7 @@ TEST_F(InputTest, EveryArrowReleaseAndADemoClickHandTheFocusBackToTheWell) {
 
 TEST_F(InputTest, DownDropsWithOneDropSoundHoweverLongItIsHeld) {
     ASSERT_TRUE(MusikModule::deviceOpen()) << MusikModule::deviceError();
-    const QDir sounds(QStringLiteral(ZELMORA_SOUND_DIR));
-    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("sound")));
-    for (const QString& name : sounds.entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(sounds.filePath(name), folder.filePath("sound/" + name)));
+    copyGameSounds();
     controller->sounds().load(folder.path().toStdString());
     ui().chkMusic->setChecked(true);
     const int started = controller->musik().startCount();

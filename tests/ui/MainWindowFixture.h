@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <memory>
 #include <ostream>
@@ -60,6 +62,20 @@ class MainWindowFixture : public ::testing::Test {
 
     MainWindowControls& ui() { return window->ui(); }
     Game& game() { return controller->game(); }
+
+    // A file of the program's folder holding exactly these bytes.
+    void writeProgramFile(const QString& name, const QByteArray& bytes) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    // The program's own sounds in the folder's "sound" subfolder.
+    void copyGameSounds() {
+        const QDir sounds(QStringLiteral(ZELMORA_SOUND_DIR));
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("sound")));
+        for (const QString& name : sounds.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(sounds.filePath(name), folder.filePath("sound/" + name)));
+    }
 
     QTemporaryDir folder;
     FixedRandom random;

@@ -16,12 +16,9 @@ using StartSequenceTest = MainWindowFixture;
 // in the program's folder, the records are listed before the new game clears its statistics,
 // and the side windows come back from the settings after both.
 TEST_F(StartSequenceTest, TheProgramsStepsRunAroundTheRulesInTheirOrder) {
-    QFile settings(folder.filePath(QStringLiteral("ZelmoraVelk.ini")));
-    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    settings.write(
-        " 4500 \r\n 1500 \r\nTrue\r\n 1200 \r\n 1500 \r\nFalse\r\nFalse\r\n 10500 "
-        "\r\n 3000 \r\n 0 \r\n");
-    settings.close();
+    writeProgramFile(QStringLiteral("ZelmoraVelk.ini"),
+                     " 4500 \r\n 1500 \r\nTrue\r\n 1200 \r\n 1500 \r\nFalse\r\nFalse\r\n"
+                     " 10500 \r\n 3000 \r\n 0 \r\n");
     ui().chkDemo->setChecked(true);
     window->sideWindows().lstStatistic()->addItem(QStringLiteral("from before"));
     QDir::setCurrent(QDir::tempPath());

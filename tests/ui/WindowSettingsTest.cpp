@@ -153,10 +153,7 @@ TEST_F(WindowSettingsTest, EachSideWindowBoxIsTickedExactlyWhenItsOwnWindowShows
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);
-        QFile file(folder.filePath(QStringLiteral("ZelmoraVelk.ini")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(c.settings);
-        file.close();
+        writeProgramFile(QStringLiteral("ZelmoraVelk.ini"), c.settings);
         GameController started(&random, &clock);
         started.programFolder = folder.path();
         started.Form_Load();
