@@ -40,22 +40,7 @@ shot main-start
 # The main window must have the keyboard for the arrows to steer.
 xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
 
-# Down drops the falling figure; every new one starts at the same column, so the stack soon
-# reaches the top. Each press waits for the figure to land before the next.
-drops=0
-dialog=
-while [ -z "$dialog" ]; do
-    kill -0 "$zelmora" 2>/dev/null || fail "the program ended during the game"
-    [ "$drops" -lt 150 ] || fail "no game over after $drops drops"
-    xdotool key Down
-    drops=$((drops + 1))
-    if [ "$drops" -eq 4 ]; then shot main-midgame; fi
-    for _ in 1 2 3 4 5; do
-        sleep 0.1
-        dialog=$(window_named ZelmoraPro)
-        if [ -n "$dialog" ]; then break; fi
-    done
-done
+drop_until_name_dialog "$zelmora" "the program" shot main-midgame
 log "game over after $drops drops: name dialog $dialog"
 sleep 0.5
 shot name-dialog

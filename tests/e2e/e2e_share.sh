@@ -63,19 +63,7 @@ dialogs=()
 for h in 1 2 3 4; do
     pid=${copies[h - 1]}
     xdotool windowactivate --sync "${mains[h - 1]}" 2>/dev/null || xdotool windowfocus --sync "${mains[h - 1]}"
-    drops=0
-    dialog=
-    while [ -z "$dialog" ]; do
-        kill -0 "$pid" 2>/dev/null || fail "copy $h ended during its game"
-        [ "$drops" -lt 150 ] || fail "copy $h: no game over after $drops drops"
-        xdotool key Down
-        drops=$((drops + 1))
-        for _ in 1 2 3 4 5; do
-            sleep 0.1
-            dialog=$(xdotool search --all --onlyvisible --pid "$pid" --name '^ZelmoraPro$' 2>/dev/null | head -n1 || true)
-            [ -z "$dialog" ] || break
-        done
-    done
+    drop_until_name_dialog "$pid" "copy $h"
     xdotool windowactivate --sync "$dialog" 2>/dev/null || true
     xdotool type --delay 50 "host$h"
     dialogs+=("$dialog")

@@ -69,6 +69,29 @@ wait_for() {
 # The visible window with exactly this caption, or nothing.
 window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true; }
 
+# Presses Down in the active game of process $1 (called $2 in messages) until its name dialog
+# shows; every new figure starts at the same column, so the stack soon reaches the top. Each
+# press waits for the figure to land before the next. Sets `dialog` and `drops`; calls the
+# command after the two arguments, if any, after the fourth drop.
+drop_until_name_dialog() {
+    local pid=$1 what=$2
+    shift 2
+    drops=0
+    dialog=
+    while [ -z "$dialog" ]; do
+        kill -0 "$pid" 2>/dev/null || fail "$what ended during its game"
+        [ "$drops" -lt 150 ] || fail "$what: no game over after $drops drops"
+        xdotool key Down
+        drops=$((drops + 1))
+        if [ "$drops" -eq 4 ] && [ $# -gt 0 ]; then "$@"; fi
+        for _ in 1 2 3 4 5; do
+            sleep 0.1
+            dialog=$(xdotool search --all --onlyvisible --pid "$pid" --name '^ZelmoraPro$' 2>/dev/null | head -n1 || true)
+            [ -z "$dialog" ] || break
+        done
+    done
+}
+
 start_display() {
     # The X server picks a free display itself and tells us which.
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &

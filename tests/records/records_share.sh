@@ -74,14 +74,20 @@ wait_held() {
 
 present() { grep -c "^w[0-9]*-[0-9]*"$'\r$' "$table" || true; }
 
+# Twenty overlapping saves from each of the numbered hosts, each through its own mount, and every
+# save checked as reported.
+save_from() {
+    local started=() h p
+    for h in "$@"; do
+        run_writer "host$h" "$h" add "$h" 20
+        started+=($!)
+    done
+    for p in "${started[@]}"; do wait "$p" || true; done
+    check_reports "${@/#/host}"
+}
+
 # Four computers, twenty games each, the saves overlapping.
-started=()
-for h in 1 2 3 4; do
-    run_writer "host$h" "$h" add "$h" 20
-    started+=($!)
-done
-for p in "${started[@]}"; do wait "$p" || true; done
-check_reports host1 host2 host3 host4
+save_from 1 2 3 4
 [ "$(present)" -eq 80 ] || fail "$(present) of 80 results in the table"
 echo "4 computers x 20 saves: all 80 results in the table, every save reported done"
 
@@ -123,12 +129,6 @@ mkdir "$share_dir/defaults"
 for h in 5 6 7 8; do share_mount "$share_work/m$h" "" || fail "sshfs mount $h failed"; done
 table=$share_dir/defaults/ZelmoraFathers.txt
 sub=defaults
-started=()
-for h in 5 6 7 8; do
-    run_writer "host$h" "$h" add "$h" 20
-    started+=($!)
-done
-for p in "${started[@]}"; do wait "$p" || true; done
-check_reports host5 host6 host7 host8
+save_from 5 6 7 8
 [ "$(present)" -eq 80 ] || fail "$(present) of 80 results in the table with sshfs's default caches"
 echo "with sshfs's default caches: all 80 results in the table, every save reported done"

@@ -21,10 +21,7 @@ class DemoModeTest : public MainWindowFixture {
   protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
-        controller->Form_Load();
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        startShownAndActive();
     }
 
     // One tick of tmrDemo, as its timer delivers it.

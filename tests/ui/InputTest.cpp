@@ -17,10 +17,7 @@ class InputTest : public MainWindowFixture {
   protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
-        controller->Form_Load();
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        startShownAndActive();
         ui().tmrDown->setEnabled(false);  // the test moves the figure itself
         game().Array_C = {};
     }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -63,6 +64,13 @@ class MainWindowFixture : public ::testing::Test {
     MainWindowControls& ui() { return window->ui(); }
     Game& game() { return controller->game(); }
 
+    // The first game started in the shown main window, which has the keyboard.
+    void startShownAndActive() {
+        controller->Form_Load();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
     // A file of the program's folder holding exactly these bytes.
     void writeProgramFile(const QString& name, const QByteArray& bytes) {
         QFile file(folder.filePath(name));
