@@ -51,7 +51,9 @@ const std::string& MusikModule::deviceError() {
 }
 
 SoundImage MusikModule::Load_Sound(const std::string& path) {
-    auto bytes = readWholeFile(path);
+    // Far above the few kilobytes an effect takes; a larger file plays as silence.
+    constexpr size_t kMaxSoundBytes = 32u << 20;
+    auto bytes = readWholeFile(path, kMaxSoundBytes);
     if (!bytes) return {};
     return SoundImage(std::move(*bytes));
 }

@@ -1,31 +1,89 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zelmora {
 
-// File-system services for files that copies on several computers share through a network
-// folder, where a client may hold cached attributes of a file another computer replaced.
+// Files in a folder that other users and copies on other computers write too: the program's
+// folder may be writable by all, or a network share whose client keeps cached attributes of a
+// file another computer replaced.
+//
+// Only regular files are read or replaced, each opened without blocking; anything else there
+// (a FIFO, a device, a folder) counts as unreadable and is never replaced. A link is followed
+// only where this user or root owns it, so another user's link never redirects a write; a
+// file reached through a link is replaced where the link leads, the link itself kept.
 
-// The file's size as the server holds it now, bypassing the attribute cache where the system
-// can force that (Linux: statx with AT_STATX_FORCE_SYNC). Nothing when it cannot be looked up.
-std::optional<int64_t> freshFileSize(const std::string& path);
+enum class FileStatus { Ok, Missing, Unreadable };
 
-// The whole file read past the client's page cache (O_DIRECT), straight from its server on a
-// network file system. Nothing when the file system offers no such read or the read fails.
-std::optional<std::string> readUncached(const std::string& path);
+struct SharedRead {
+    FileStatus status = FileStatus::Missing;
+    std::string bytes;
+};
 
-// The file's modification time set to now. False when it cannot be set.
-bool touchFile(const std::string& path);
+// Where a read or a write of `path` goes: `path` itself, or where its chain of links owned by
+// this user or by root leads (the target need not exist yet). Nothing where a link of another
+// user stands in the way, or the chain does not end.
+std::optional<std::string> ownTarget(const std::string& path);
 
-// Whether a new file can be created in the folder now, tried with a uniquely named probe that
-// is removed again: permission bits say nothing for an administrator, nor on every network
-// file system, and a read-only mount or share refuses what its bits allow.
-bool folderTakesNewFiles(const std::string& folder);
+// The whole file as its server holds it now: read past the client's page cache where the file
+// system allows it, and taken only when it matches the size the server reports. A file larger
+// than `maxBytes` counts as unreadable.
+SharedRead readSharedFile(const std::string& path, size_t maxBytes);
 
-// Whether a process with this id runs on this computer.
-bool processRunning(int64_t pid);
+enum class ReplaceResult {
+    Replaced,  // the file now holds the new bytes
+    Failed,    // nothing changed: a write, the flush, or the replace itself failed
+    NotOurs,   // nothing changed: the check before the replace said no
+};
+
+// Replaces the file with `bytes` in one step: written beside it under a temporary name, every
+// write and the flush checked, then renamed over it. On any failure the old file stays byte for
+// byte. `stillAllowed`, if given, is asked right before the rename (and before each retry of a
+// rename the file server refused for a moment).
+ReplaceResult replaceFile(const std::string& path, std::string_view bytes,
+                          const std::function<bool()>& stillAllowed = {});
+
+// Rewrites an existing regular file in place, for a folder that refuses new files: room for
+// the new bytes is reserved first, so a full disk leaves the old bytes as they were.
+bool rewriteInPlace(const std::string& path, std::string_view bytes);
+
+enum class FolderAccess {
+    TakesNewFiles,
+    RefusesNewFiles,  // read-only, or no permission: only files already there can be written
+    Unknown,          // could not tell now (disk full, no free inodes, an I/O error)
+};
+
+// Tried with a uniquely named probe that is removed again: permission bits say nothing for an
+// administrator, nor on every network file system, and a read-only mount refuses what its bits
+// allow.
+FolderAccess probeFolder(const std::string& folder);
+
+// The folder part of a path ("." for a bare name).
+std::string folderOf(const std::string& path);
+
+// Removes the temporary and probe files that copies which died left in `folder`, once they are
+// clearly old: older by `minAgeSeconds` than `freshFile`, a file just written there, so that
+// the file server's clock is the only one compared.
+void removeLeftovers(const std::string& folder, const std::string& freshFile, int minAgeSeconds);
+
+// Whether the name is one that replaceFile or probeFolder gives its temporary files.
+bool isLeftoverName(std::string_view name);
+
+// What tells this computer apart from another one sharing the folder, and this process from
+// every other one on it.
+struct ProcessIdentity {
+    std::string host;
+    std::string machine;  // the boot id and the process-id namespace: where a pid means something
+    int64_t pid = 0;
+};
+ProcessIdentity currentProcess();
+
+// True only when the process is known to be gone: a process of another user (EPERM) lives.
+bool processGone(int64_t pid);
 
 }  // namespace zelmora

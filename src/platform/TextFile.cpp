@@ -1,9 +1,7 @@
 #include "platform/TextFile.h"
 
-#include <QFile>
-#include <QSaveFile>
-#include <QThread>
 #include <string_view>
+#include <utility>
 
 #include "platform/SharedFile.h"
 
@@ -28,17 +26,20 @@ std::vector<std::string> splitLines(const std::string& bytes) {
 
 TextFileRead readTextLines(const std::string& path) {
     TextFileRead read;
-    QFile file(QString::fromStdString(path));
-    if (!file.exists()) return read;
-    const auto bytes = readWholeFile(path);
-    if (!bytes) {
-        read.status = TextFileRead::Status::Unreadable;
-        return read;
+    SharedRead file = readSharedFile(path, kMaxTextFileBytes);
+    switch (file.status) {
+        case FileStatus::Missing:
+            return read;
+        case FileStatus::Unreadable:
+            read.status = TextFileRead::Status::Unreadable;
+            return read;
+        case FileStatus::Ok:
+            break;
     }
     read.status = TextFileRead::Status::Ok;
     const std::string_view mark = "\xEF\xBB\xBF";
-    read.byteOrderMark = std::string_view(*bytes).substr(0, mark.size()) == mark;
-    read.lines = splitLines(read.byteOrderMark ? bytes->substr(mark.size()) : *bytes);
+    read.byteOrderMark = std::string_view(file.bytes).substr(0, mark.size()) == mark;
+    read.lines = splitLines(read.byteOrderMark ? file.bytes.substr(mark.size()) : file.bytes);
     return read;
 }
 
@@ -52,54 +53,17 @@ std::string joinLines(const std::vector<std::string>& lines) {
 }
 
 bool writeTextLines(const std::string& path, const std::vector<std::string>& lines) {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const std::string bytes = joinLines(lines);
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-        static_cast<qint64>(bytes.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return replaceFile(path, joinLines(lines)) == ReplaceResult::Replaced;
 }
 
 bool writeTextLinesInPlace(const std::string& path, const std::vector<std::string>& lines) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::ExistingOnly))
-        return false;
-    const std::string bytes = joinLines(lines);
-    const bool written = file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-                             static_cast<qint64>(bytes.size()) &&
-                         file.flush();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    return rewriteInPlace(path, joinLines(lines));
 }
 
-std::optional<std::string> readWholeFile(const std::string& path) {
-    // A network client may still know a file that another computer replaced by its old size
-    // and read only that much of the new one. The size is asked of the server first, and a read
-    // that does not match it (caught between the two, or cut short) is tried again.
-    constexpr int kAttempts = 20;
-    constexpr int kRetryMs = 10;
-    for (int attempt = 1;; ++attempt) {
-        const std::optional<int64_t> size = freshFileSize(path);
-        // Past the page cache where the file system allows it: a client that takes its cached
-        // attributes for the file's would otherwise also keep its cached pages.
-        if (auto direct = readUncached(path)) {
-            if (!size || static_cast<int64_t>(direct->size()) == *size || attempt == kAttempts)
-                return direct;
-            QThread::msleep(kRetryMs);
-            continue;
-        }
-        QFile file(QString::fromStdString(path));
-        if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError) return std::nullopt;
-        if (!size || bytes.size() == *size || file.isSequential()) return bytes.toStdString();
-        // Never a table built from a part of the file.
-        if (attempt == kAttempts) return std::nullopt;
-        QThread::msleep(kRetryMs);
-    }
+std::optional<std::string> readWholeFile(const std::string& path, size_t maxBytes) {
+    SharedRead file = readSharedFile(path, maxBytes);
+    if (file.status != FileStatus::Ok) return std::nullopt;
+    return std::move(file.bytes);
 }
 
 }  // namespace zelmora

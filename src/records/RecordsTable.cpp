@@ -1,10 +1,13 @@
 #include "records/RecordsTable.h"
 
 #include <QDir>
+#include <algorithm>
+#include <thread>
 #include <utility>
 
 #include "platform/CodePage.h"
 #include "platform/Numeric.h"
+#include "platform/SharedFile.h"
 
 namespace zelmora {
 
@@ -45,17 +48,46 @@ std::string encodeName(const QString& text) {
     return bytes;
 }
 
+// A leftover temporary file of a copy that died is this old at least before it goes.
+constexpr int kLeftoverAgeSeconds = 600;
+// A save whose replace failed for a moment, or whose lock was broken under it, is tried again,
+// within the game end's wait, this often at most.
+constexpr int kSaveRounds = 4;
+constexpr int kSaveRetryMs = 250;
+
 }  // namespace
 
 RecordsTable::RecordsTable(const QString& folder, const Clock& clock)
     : folder_(folder), clock_(clock) {}
 
+std::vector<std::string> RecordsTable::colNames() const {
+    std::vector<std::string> names;
+    for (const Entry& e : entries_) names.push_back(e.name);
+    return names;
+}
+
+std::vector<double> RecordsTable::colScores() const {
+    std::vector<double> scores;
+    for (const Entry& e : entries_) scores.push_back(e.score);
+    return scores;
+}
+
+std::vector<std::string> RecordsTable::scoreDigits() const {
+    std::vector<std::string> digits;
+    for (const Entry& e : entries_) digits.push_back(e.digits);
+    return digits;
+}
+
 QString RecordsTable::filePath() const {
     return QDir(folder_).filePath(kFileName);
 }
 
+std::optional<std::string> RecordsTable::target() const {
+    return ownTarget(filePath().toStdString());
+}
+
 QString RecordsTable::lockPath() const {
-    return filePath() + QStringLiteral(".lock");
+    return QString::fromStdString(target().value_or(filePath().toStdString()) + ".lock");
 }
 
 RecordsTable::Parsed RecordsTable::readFile() const {
@@ -65,10 +97,8 @@ RecordsTable::Parsed RecordsTable::readFile() const {
     parsed.byteOrderMark = read.byteOrderMark;
     // Two lines to an entry; a name line without its score line is dropped.
     for (size_t i = 0; i + 1 < read.lines.size(); i += 2) {
-        parsed.names.push_back(std::move(read.lines[i]));
         LenientDecimal score = lenientDecimal(read.lines[i + 1]);
-        parsed.scores.push_back(score.value);
-        parsed.scoreDigits.push_back(std::move(score.digits));
+        parsed.entries.push_back({std::move(read.lines[i]), score.value, std::move(score.digits)});
     }
     return parsed;
 }
@@ -77,14 +107,16 @@ RecordsTable::LoadStatus RecordsTable::Load_Best_Table() {
     Clear_Best_Table();
     Parsed parsed = readFile();
     bool created = false;
-    if (parsed.status == Status::Missing) {
+    const auto target = this->target();
+    if (parsed.status == Status::Missing && target) {
         // The fresh file is written only while there is still none: another copy may have
         // written its table in the meantime.
-        RecordsLock lock = makeLock();
+        RecordsLock lock(*target + ".lock", folderOf(*target), lockTiming_, lockWait_);
         if (lock.take() == RecordsLock::Result::Held) {
             parsed = readFile();
             if (parsed.status == Status::Missing &&
-                writeTextLines(filePath().toStdString(), {kFreshName, kFreshScore})) {
+                replaceFile(*target, joinLines({kFreshName, kFreshScore}),
+                            [&] { return lock.stillOurs(); }) == ReplaceResult::Replaced) {
                 created = true;
                 parsed = readFile();
             }
@@ -92,6 +124,11 @@ RecordsTable::LoadStatus RecordsTable::Load_Best_Table() {
     }
     const Status status = parsed.status;
     adopt(std::move(parsed));
+    // Results an earlier game end could not store go in now, or stay pending.
+    if (!pending_.empty()) {
+        mergePending(false);
+        save(RecordsLock::Clock::now() + std::chrono::milliseconds(lockTiming_.waitMs));
+    }
     switch (status) {
         case Status::Ok:
             return created ? LoadStatus::Created : LoadStatus::Loaded;
@@ -105,54 +142,98 @@ RecordsTable::LoadStatus RecordsTable::Load_Best_Table() {
 
 void RecordsTable::adopt(Parsed&& parsed) {
     if (parsed.status == Status::Ok) {
-        colNames_ = std::move(parsed.names);
-        colScores_ = std::move(parsed.scores);
-        scoreDigits_ = std::move(parsed.scoreDigits);
+        entries_ = std::move(parsed.entries);
         byteOrderMark_ = parsed.byteOrderMark;
     } else if (parsed.status == Status::Missing) {
-        colNames_ = {kFreshName};
-        colScores_ = {0.0};
-        scoreDigits_ = {kFreshScore};
+        entries_ = {{kFreshName, 0.0, kFreshScore}};
         byteOrderMark_ = false;
     }
 }
 
+void RecordsTable::mergePending(bool beforeAWrite) {
+    // The table as the file held it: this copy's unstored entries go back in below.
+    std::erase_if(entries_, [](const Entry& e) { return e.pending; });
+    std::vector<PendingResult> still;
+    for (PendingResult& result : pending_) {
+        const auto same = [&](const Entry& e) {
+            return e.name == result.name && e.score == static_cast<double>(result.score);
+        };
+        const int present = static_cast<int>(std::count_if(entries_.begin(), entries_.end(), same));
+        if (result.before >= 0 && present > result.before) continue;  // stored by now
+        if (result.before < 0 && beforeAWrite) result.before = present;
+        const auto index = insertionIndex(entries_, result.score);
+        // A result that no longer enters would have dropped out of the file as well.
+        if (!index) continue;
+        Entry entry{result.name, static_cast<double>(result.score), numberText(result.score), true};
+        if (insert(*index, std::move(entry)) >= 0) still.push_back(std::move(result));
+    }
+    pending_ = std::move(still);
+}
+
 std::vector<std::string> RecordsTable::fileLines() const {
     std::vector<std::string> lines;
-    lines.reserve(colNames_.size() * 2);
-    for (size_t i = 0; i < colNames_.size(); ++i) {
-        lines.push_back(colNames_[i]);
-        lines.push_back(scoreLine(scoreDigits_[i]));
+    lines.reserve(entries_.size() * 2);
+    for (const Entry& e : entries_) {
+        lines.push_back(e.name);
+        lines.push_back(scoreLine(e.digits));
     }
     // A table that came with a byte-order mark keeps it at the start of the file.
     if (byteOrderMark_ && !lines.empty()) lines.front().insert(0, kByteOrderMark);
     return lines;
 }
 
-RecordsLock RecordsTable::makeLock() const {
-    return RecordsLock(lockPath(), folder_, lockTiming_, lockWait_);
-}
-
-bool RecordsTable::write(RecordsLock& lock, RecordsLock::Result taken, Status onDisk) const {
-    switch (taken) {
-        case RecordsLock::Result::Held:
-            lock.refresh();
-            return writeTextLines(filePath().toStdString(), fileLines());
-        case RecordsLock::Result::FolderReadOnly:
+bool RecordsTable::save(RecordsLock::Clock::time_point deadline) {
+    const auto target = this->target();
+    // Another user's link at the table's name: never written through.
+    if (!target) return false;
+    const auto pause = [&] {
+        if (RecordsLock::Clock::now() >= deadline) return false;
+        if (lockWait_)
+            lockWait_(kSaveRetryMs);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(kSaveRetryMs));
+        return true;
+    };
+    for (int round = 0; round < kSaveRounds; ++round) {
+        RecordsLock lock(*target + ".lock", folderOf(*target), lockTiming_, lockWait_);
+        const RecordsLock::Result taken = lock.take(deadline);
+        // The lock awaited the whole wait, or could not be made at all (a full disk, a folder
+        // that is gone): nothing more to try at this game end.
+        if (taken == RecordsLock::Result::Busy || taken == RecordsLock::Result::Failed) return false;
+        Parsed disk = readFile();
+        const Status onDisk = disk.status;
+        adopt(std::move(disk));
+        mergePending(onDisk != Status::Unreadable);
+        // A file that exists but cannot be read is never written over.
+        if (onDisk == Status::Unreadable) return false;
+        const std::string bytes = joinLines(fileLines());
+        bool stored = false;
+        if (taken == RecordsLock::Result::FolderReadOnly) {
             // Where only the table itself may be written it is rewritten in place, unlocked,
             // rather than lost.
-            return onDisk == Status::Ok &&
-                   writeTextLinesInPlace(filePath().toStdString(), fileLines());
-        case RecordsLock::Result::Busy:
-            break;
+            stored = onDisk == Status::Ok && rewriteInPlace(*target, bytes);
+            if (!stored) return false;
+        } else {
+            lock.refresh();
+            removeLeftovers(folderOf(*target), lock.ownerPath(), kLeftoverAgeSeconds);
+            lock.refresh();
+            const ReplaceResult replaced =
+                replaceFile(*target, bytes, [&] { return lock.stillOurs(); });
+            stored = replaced == ReplaceResult::Replaced;
+            // NotOurs: the lock was broken while this copy was held up; what another copy
+            // stored meanwhile is read and merged again.
+            if (!stored && (replaced == ReplaceResult::NotOurs || pause())) continue;
+            if (!stored) return false;
+        }
+        pending_.clear();
+        for (Entry& e : entries_) e.pending = false;
+        return true;
     }
     return false;
 }
 
 void RecordsTable::Clear_Best_Table() {
-    colNames_.clear();
-    colScores_.clear();
-    scoreDigits_.clear();
+    entries_.clear();
 }
 
 QString RecordsTable::tableLine(int index, const std::string& name, double score) {
@@ -171,16 +252,16 @@ QString RecordsTable::tableLine(int index, const std::string& name, const std::s
 
 std::vector<QString> RecordsTable::Fill_Best_Table() const {
     std::vector<QString> lines;
-    lines.reserve(colNames_.size());
-    for (size_t i = 0; i < colNames_.size(); ++i)
-        lines.push_back(tableLine(static_cast<int>(i) + 1, colNames_[i], scoreDigits_[i]));
+    lines.reserve(entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i)
+        lines.push_back(tableLine(static_cast<int>(i) + 1, entries_[i].name, entries_[i].digits));
     return lines;
 }
 
-std::optional<int> RecordsTable::insertionIndex(const std::vector<double>& scores, double result) {
-    const int n = static_cast<int>(scores.size());
+std::optional<int> RecordsTable::insertionIndex(const std::vector<Entry>& entries, double result) {
+    const int n = static_cast<int>(entries.size());
     for (int i = 0; i < n; ++i)
-        if (result > scores[static_cast<size_t>(i)]) return i;
+        if (result > entries[static_cast<size_t>(i)].score) return i;
     if (n > kMaxEntries - 1) return std::nullopt;
     return n;
 }
@@ -192,15 +273,11 @@ std::optional<std::string> RecordsTable::askPlayerName(const NameAsker& askName)
     return encodeName(*typed);
 }
 
-int RecordsTable::insert(int index, std::string name, double score) {
-    colNames_.insert(colNames_.begin() + index, std::move(name));
-    colScores_.insert(colScores_.begin() + index, score);
-    scoreDigits_.insert(scoreDigits_.begin() + index, numberText(score));
-    if (colScores_.size() <= static_cast<size_t>(kMaxEntries)) return index;
+int RecordsTable::insert(int index, Entry entry) {
+    entries_.insert(entries_.begin() + index, std::move(entry));
+    if (entries_.size() <= static_cast<size_t>(kMaxEntries)) return index;
     // Entry 100 drops out. Only a longer table edited by hand can hold the new entry there.
-    colNames_.erase(colNames_.begin() + kMaxEntries);
-    colScores_.erase(colScores_.begin() + kMaxEntries);
-    scoreDigits_.erase(scoreDigits_.begin() + kMaxEntries);
+    entries_.erase(entries_.begin() + kMaxEntries);
     if (index < kMaxEntries) return index;
     return index == kMaxEntries ? -1 : index - 1;
 }
@@ -208,29 +285,33 @@ int RecordsTable::insert(int index, std::string name, double score) {
 RecordsTable::RecordOutcome RecordsTable::Add_Record(int32_t lngResult, const NameAsker& askName) {
     RecordOutcome outcome;
 
-    // What the table on disk looks like now decides whether the name is asked at all.
+    // What the table on disk looks like now, with this copy's unstored results, decides
+    // whether the name is asked at all.
     adopt(readFile());
+    mergePending(false);
     std::optional<std::string> name;
-    if (insertionIndex(colScores_, lngResult)) {
+    if (insertionIndex(entries_, lngResult)) {
         outcome.asked = true;
         name = askPlayerName(askName);
         outcome.cancelled = !name;
     }
+    if (name) {
+        pending_.push_back({*name, lngResult});
+        mergePending(false);
+    }
 
     // The dialog may have been open for minutes: merge into the file as it is now.
-    RecordsLock lock = makeLock();
-    const RecordsLock::Result taken = lock.take();
-    Parsed disk = readFile();
-    const Status onDisk = disk.status;
-    adopt(std::move(disk));
+    outcome.saved =
+        save(RecordsLock::Clock::now() + std::chrono::milliseconds(lockTiming_.waitMs));
     if (name) {
-        if (const auto index = insertionIndex(colScores_, lngResult)) {
-            const int at = insert(*index, std::move(*name), lngResult);
-            outcome.entered = at >= 0;
-            outcome.place = at + 1;
-        }
+        // This result goes below every equal one: the last entry of its name and score.
+        for (size_t i = entries_.size(); i-- > 0;)
+            if (entries_[i].name == *name && entries_[i].score == lngResult) {
+                outcome.entered = true;
+                outcome.place = static_cast<int>(i) + 1;
+                break;
+            }
     }
-    if (onDisk != Status::Unreadable) outcome.saved = write(lock, taken, onDisk);
     return outcome;
 }
 

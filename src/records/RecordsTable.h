@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -22,6 +23,10 @@ namespace zelmora {
 // hold any number, a finished game adds a whole one. Beside each score the table keeps the
 // exact plain decimal digits of what the file held, which it shows and writes back, so that a
 // number longer than a double's 17 digits survives a rewrite unchanged.
+//
+// A result that could not be stored (the lock busy past the wait, a full disk, an I/O error, a
+// file that cannot be read) is kept pending and merged again into the file as it then is, at
+// every later game end and start, until it is in the file.
 class RecordsTable {
   public:
     static constexpr int kMaxEntries = 99;
@@ -44,39 +49,59 @@ class RecordsTable {
         bool cancelled = false;  // it was shown and closed other than by OK
         bool entered = false;    // the result is in the table now
         int place = 0;           // its 1-based place when it entered
-        bool saved = false;      // the file now holds the table in memory
+        bool saved = false;      // the file now holds the table, nothing is pending
+    };
+
+    struct Entry {
+        std::string name;    // the file's bytes
+        double score = 0;    // for comparisons
+        std::string digits;  // as shown and written: plain decimal digits, never an exponent
+        bool pending = false;  // a result of this copy's that the file does not hold yet
+    };
+
+    // A finished game's result that the file does not hold yet. It is taken as stored once the
+    // file holds more entries of exactly its name and score than it did before this result was
+    // first merged into it (`before`, unknown until then), so a save that looked failed but had
+    // in fact landed does not enter it twice.
+    struct PendingResult {
+        std::string name;
+        int32_t score = 0;
+        int before = -1;
     };
 
     // `folder` is the program's folder; the records file and its lock lie there.
     RecordsTable(const QString& folder, const Clock& clock);
 
-    const std::vector<std::string>& colNames() const { return colNames_; }
-    const std::vector<double>& colScores() const { return colScores_; }
-    // Entry i's score as shown and written: plain decimal digits, never an exponent.
-    const std::vector<std::string>& scoreDigits() const { return scoreDigits_; }
-    int size() const { return static_cast<int>(colScores_.size()); }
+    const std::vector<Entry>& entries() const { return entries_; }
+    std::vector<std::string> colNames() const;
+    std::vector<double> colScores() const;
+    std::vector<std::string> scoreDigits() const;
+    int size() const { return static_cast<int>(entries_.size()); }
+    const std::vector<PendingResult>& pending() const { return pending_; }
 
     // How a busy lock is awaited: the game passes a wait that keeps its windows painting.
     void setLockWait(RecordsLock::Wait wait) { lockWait_ = std::move(wait); }
     void setLockTiming(const RecordsLock::Timing& timing) { lockTiming_ = timing; }
 
     QString filePath() const;
-    // Held by a copy while it reads, merges and replaces the file.
+    // Held by a copy while it reads, merges and replaces the file; it stands beside the file
+    // that the records file's links (the player's own) lead to.
     QString lockPath() const;
 
-    // Replaces the lists with the file's content, writing the fresh table first if there is none.
+    // Replaces the lists with the file's content, writing the fresh table first if there is none;
+    // pending results are merged into it and stored if they can be.
     LoadStatus Load_Best_Table();
+    // Empties the table in memory; pending results stay pending.
     void Clear_Best_Table();
     // The lines of the records window's list, one per entry.
     std::vector<QString> Fill_Best_Table() const;
     // Enters a finished game's result: decides from a fresh read whether the result qualifies and
     // asks for the name without holding the lock; then, under the lock, re-reads the file,
-    // inserts the result into what is on disk by the same rule, and replaces the file. The file
-    // is rewritten even when nothing entered. The lists end as the table written; the game
-    // then calls Fill_Best_Table. A file that exists but cannot be read, or a lock that stays
-    // busy, leaves the file as it is: the result then lives in memory only, until the table is
-    // next read from the file. In a folder that refuses new files the existing file is rewritten
-    // in place.
+    // inserts the result and every pending one into what is on disk by the same rule, and
+    // replaces the file. The file is rewritten even when nothing entered. The lists end as the
+    // table written (or, when it could not be, as it would have been, the unstored results
+    // marked pending); the game then calls Fill_Best_Table. In a folder that refuses new files
+    // the existing file is rewritten in place.
     [[nodiscard]] RecordOutcome Add_Record(int32_t lngResult, const NameAsker& askName);
 
     // The line of the records list for entry `index` (1-based) with the given name bytes.
@@ -84,36 +109,40 @@ class RecordsTable {
     static QString tableLine(int index, const std::string& name, const std::string& digits);
     // The index before which a result enters (0-based), or nothing when it stays out. A result
     // equal to an entry goes below it; one that beats nobody is appended while there is room.
-    static std::optional<int> insertionIndex(const std::vector<double>& scores, double result);
+    static std::optional<int> insertionIndex(const std::vector<Entry>& entries, double result);
 
   private:
     struct Parsed {
         TextFileRead::Status status = TextFileRead::Status::Missing;
-        std::vector<std::string> names;
-        std::vector<double> scores;
-        std::vector<std::string> scoreDigits;
+        std::vector<Entry> entries;
         bool byteOrderMark = false;
     };
 
+    // The file the records file's name leads to: itself, or the target of the player's links.
+    // Nothing when another user's link stands there.
+    std::optional<std::string> target() const;
     Parsed readFile() const;
-    RecordsLock makeLock() const;
-    // Writes the lists as the lock allows: replaced atomically under it, in place where the
-    // folder takes no lock, not at all when the lock stayed busy or nothing is there to rewrite.
-    bool write(RecordsLock& lock, RecordsLock::Result taken, TextFileRead::Status onDisk) const;
     // Takes a table read from the file; a missing file gives the fresh table, an unreadable one
     // leaves the lists as they are.
     void adopt(Parsed&& parsed);
+    // Drops the pending results the table now holds and inserts the others, marked pending.
+    // `beforeAWrite`: the table was just read to be written, so each result's count of equal
+    // entries is taken from it where it is not known yet.
+    void mergePending(bool beforeAWrite);
+    // Under the lock: reads the file, merges the pending results and replaces the file, trying
+    // again until `deadline` when it could not. True when the file holds the table and nothing
+    // is pending any more.
+    bool save(RecordsLock::Clock::time_point deadline);
     // The entry's final 0-based index, or -1 when it dropped out again.
-    int insert(int index, std::string name, double score);
+    int insert(int index, Entry entry);
     std::vector<std::string> fileLines() const;
     std::optional<std::string> askPlayerName(const NameAsker& askName) const;
 
     QString folder_;
     const Clock& clock_;
-    std::vector<std::string> colNames_;
-    std::vector<double> colScores_;
-    std::vector<std::string> scoreDigits_;  // beside colScores_, entry for entry
-    bool byteOrderMark_ = false;            // the file read last began with a UTF-8 mark
+    std::vector<Entry> entries_;
+    std::vector<PendingResult> pending_;
+    bool byteOrderMark_ = false;  // the file read last began with a UTF-8 mark
     RecordsLock::Timing lockTiming_;
     RecordsLock::Wait lockWait_;
 };

@@ -213,8 +213,8 @@ TEST_P(ReadOnlyFolder, ATableInAFolderThatRefusesNewFilesIsRewrittenInPlaceWhenI
     ASSERT_TRUE(bytes);
     const std::string withResult = "w1-1\r\n 1001 \r\nOld\r\n 700 \r\n";
     EXPECT_EQ(*bytes, c.kept ? withResult : std::string("Old\r\n 700 \r\n"));
-    // The save is reported as it went.
-    EXPECT_TRUE(out.contains(c.kept ? "saved w1-1" : "failed w1-1")) << out.toStdString();
+    // The save is reported as it went: a result that cannot be stored stays pending.
+    EXPECT_TRUE(out.contains(c.kept ? "saved w1-1" : "left w1-1")) << out.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
               QStringList{"ZelmoraFathers.txt"});
     QFile::setPermissions(dir.path(), rw | QFile::WriteOwner | QFile::ExeOwner);
