@@ -3,7 +3,7 @@ JOBS   ?= $(shell nproc)
 WERROR ?= OFF
 CMAKE_FLAGS = -G Ninja -DZELMORA_WERROR=$(WERROR)
 
-.PHONY: run test setup build test-sanitize fuzz bench e2e clean install uninstall package
+.PHONY: run test setup build test-sanitize fuzz bench e2e readme-pictures clean install uninstall package
 
 setup:
 	@bash scripts/setup.sh
@@ -28,6 +28,10 @@ test-sanitize: setup
 # refreshes the committed screenshots.
 e2e: build
 	@cd build && ctest --output-on-failure -L e2e
+
+# The README's pictures in docs/readme, captured from the program under Xvfb; not part of test.
+readme-pictures: build
+	@bash scripts/capture_readme.sh build/game/zelmora docs/readme
 
 # The file readers under libFuzzer, for a bounded time.
 FUZZ_SECONDS ?= 25
