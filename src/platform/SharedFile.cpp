@@ -190,13 +190,14 @@ SharedRead readSharedFile(const std::string& path, size_t maxBytes) {
 }
 
 ReplaceResult replaceFile(const std::string& path, std::string_view bytes,
-                          const std::function<bool()>& stillAllowed) {
+                          const std::function<bool()>& stillAllowed, size_t maxOldBytes) {
     const std::optional<std::string> target = ownTarget(path);
     if (!target) return ReplaceResult::Failed;
     struct stat old {};
     const bool exists = ::lstat(target->c_str(), &old) == 0;
     if (!exists && errno != ENOENT) return ReplaceResult::Failed;
-    if (exists && !S_ISREG(old.st_mode)) return ReplaceResult::Failed;
+    if (exists && (!S_ISREG(old.st_mode) || static_cast<uint64_t>(old.st_size) > maxOldBytes))
+        return ReplaceResult::Failed;
 
     const std::string temp = *target + std::string(kTempMark) + randomSuffix();
     Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
@@ -282,7 +283,10 @@ bool isLeftoverName(std::string_view name) {
 void removeLeftovers(const std::string& folder, const std::string& freshFile, int minAgeSeconds) {
     struct stat fresh {};
     if (::stat(freshFile.c_str(), &fresh) != 0) return;
-    std::unique_ptr<DIR, decltype(&::closedir)> dir(::opendir(folder.c_str()), &::closedir);
+    struct CloseDir {
+        void operator()(DIR* d) const { ::closedir(d); }
+    };
+    const std::unique_ptr<DIR, CloseDir> dir(::opendir(folder.c_str()));
     if (!dir) return;
     while (const dirent* entry = ::readdir(dir.get())) {
         if (!isLeftoverName(entry->d_name)) continue;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <functional>
 #include <optional>
 #include <string>
@@ -43,10 +44,12 @@ enum class ReplaceResult {
 
 // Replaces the file with `bytes` in one step: written beside it under a temporary name, every
 // write and the flush checked, then renamed over it. On any failure the old file stays byte for
-// byte. `stillAllowed`, if given, is asked right before the rename (and before each retry of a
-// rename the file server refused for a moment).
+// byte. An existing file larger than `maxOldBytes` is no file of the game's and is never
+// replaced. `stillAllowed`, if given, is asked right before the rename (and before each retry
+// of a rename the file server refused for a moment).
 ReplaceResult replaceFile(const std::string& path, std::string_view bytes,
-                          const std::function<bool()>& stillAllowed = {});
+                          const std::function<bool()>& stillAllowed = {},
+                          size_t maxOldBytes = SIZE_MAX);
 
 // Rewrites an existing regular file in place, for a folder that refuses new files: room for
 // the new bytes is reserved first, so a full disk leaves the old bytes as they were.

@@ -53,7 +53,7 @@ std::string joinLines(const std::vector<std::string>& lines) {
 }
 
 bool writeTextLines(const std::string& path, const std::vector<std::string>& lines) {
-    return replaceFile(path, joinLines(lines)) == ReplaceResult::Replaced;
+    return replaceFile(path, joinLines(lines), {}, kMaxTextFileBytes) == ReplaceResult::Replaced;
 }
 
 bool writeTextLinesInPlace(const std::string& path, const std::vector<std::string>& lines) {

@@ -90,26 +90,27 @@ std::string RecordsLock::ownerRecord() const {
            "\ntoken=" + token_ + "\nbeat=" + beat + "\n";
 }
 
-bool RecordsLock::writeOwner(bool create) {
+int RecordsLock::writeOwner(bool create) {
     const std::string owner = ownerPath();
     const int flags = O_WRONLY | O_NOFOLLOW | O_CLOEXEC | (create ? O_CREAT | O_EXCL : 0);
     const int fd = ::open(owner.c_str(), flags, 0666);
-    if (fd < 0) return false;
+    if (fd < 0) return errno;
     const std::string record = ownerRecord();
     std::string_view rest = record;
     off_t at = 0;
-    bool whole = true;
-    while (!rest.empty()) {
+    int error = 0;
+    while (!rest.empty() && error == 0) {
         const ssize_t wrote = ::pwrite(fd, rest.data(), rest.size(), at);
         if (wrote < 0 && errno == EINTR) continue;
         if (wrote <= 0) {
-            whole = false;
+            error = wrote < 0 ? errno : EIO;
             break;
         }
         rest.remove_prefix(static_cast<size_t>(wrote));
         at += wrote;
     }
-    return ::close(fd) == 0 && whole;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    return error;
 }
 
 RecordsLock::Result RecordsLock::take(Clock::time_point deadline) {
@@ -126,14 +127,19 @@ RecordsLock::Result RecordsLock::take(Clock::time_point deadline) {
             // Others must be able to remove it once it is abandoned, whatever the umask.
             static_cast<void>(::chmod(path_.c_str(), 0777));
             beat_ = 0;
-            if (writeOwner(true)) {
+            const int error = writeOwner(true);
+            if (error == 0) {
                 held_ = true;
                 return Result::Held;
             }
             // EEXIST: another copy's owner already stands in the folder just made, which is
-            // then its lock. Anything else leaves our own empty folder, removed again.
-            if (errno != EEXIST) ::rmdir(path_.c_str());
-            transient = true;
+            // then its lock. Anything else leaves our own folder, removed again.
+            if (error != EEXIST) {
+                ::unlink(ownerPath().c_str());
+                ::rmdir(path_.c_str());
+                if (!isTransient(error)) return Result::Failed;
+            }
+            transient = error != EEXIST;
         } else if (errno == EROFS || errno == EACCES || errno == EPERM) {
             return Result::FolderReadOnly;
         } else if (errno != EEXIST) {
@@ -181,7 +187,7 @@ RecordsLock::Result RecordsLock::take(Clock::time_point deadline) {
 void RecordsLock::refresh() {
     if (!held_) return;
     ++beat_;
-    writeOwner(false);
+    static_cast<void>(writeOwner(false));
     wait_(0);
 }
 

@@ -62,7 +62,8 @@ class RecordsLock {
     std::string ownerPath() const { return path_ + "/owner"; }
 
   private:
-    bool writeOwner(bool create);
+    // 0, or the error that stopped it.
+    int writeOwner(bool create);
     std::string ownerRecord() const;
     // What a waiter sees of the lock: its owner's bytes, or a word for its absence.
     std::string look() const;

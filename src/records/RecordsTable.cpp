@@ -116,7 +116,8 @@ RecordsTable::LoadStatus RecordsTable::Load_Best_Table() {
             parsed = readFile();
             if (parsed.status == Status::Missing &&
                 replaceFile(*target, joinLines({kFreshName, kFreshScore}),
-                            [&] { return lock.stillOurs(); }) == ReplaceResult::Replaced) {
+                            [&] { return lock.stillOurs(); },
+                            kMaxTextFileBytes) == ReplaceResult::Replaced) {
                 created = true;
                 parsed = readFile();
             }
@@ -218,7 +219,7 @@ bool RecordsTable::save(RecordsLock::Clock::time_point deadline) {
             removeLeftovers(folderOf(*target), lock.ownerPath(), kLeftoverAgeSeconds);
             lock.refresh();
             const ReplaceResult replaced =
-                replaceFile(*target, bytes, [&] { return lock.stillOurs(); });
+                replaceFile(*target, bytes, [&] { return lock.stillOurs(); }, kMaxTextFileBytes);
             stored = replaced == ReplaceResult::Replaced;
             // NotOurs: the lock was broken while this copy was held up; what another copy
             // stored meanwhile is read and merged again.

@@ -251,7 +251,9 @@ SettingsFile& GameController::settingsFile() {
 
 void GameController::Fill_Best_Table() {
     tableLines_ = recordsTable().Fill_Best_Table();
-    window_->showRecordsList(tableLines_);
+    std::vector<bool> unsaved;
+    for (const RecordsTable::Entry& entry : recordsTable().entries()) unsaved.push_back(entry.pending);
+    window_->showRecordsList(tableLines_, unsaved);
 }
 
 void GameController::Clear_Best_Table() {

@@ -239,10 +239,20 @@ void MainWindow::placePauseLabel() {
     setPlace(ui_.lblPause, QRect(frame.topLeft(), label.size()));
 }
 
-void MainWindow::showRecordsList(const std::vector<QString>& lines) {
+void MainWindow::showRecordsList(const std::vector<QString>& lines,
+                                 const std::vector<bool>& unsaved) {
     QListWidget* list = side_.lstTable();
     list->clear();
-    for (const QString& line : lines) list->addItem(line);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        list->addItem(lines[i]);
+        if (i >= unsaved.size() || !unsaved[i]) continue;
+        // A result the shared file does not hold yet stands in grey until it does.
+        QListWidgetItem* item = list->item(static_cast<int>(i));
+        item->setForeground(toQColor(kPalette[8]));
+        item->setToolTip(QStringLiteral(
+            "Результат ещё не записан в таблицу рекордов: он будет записан, как только файл "
+            "ZelmoraFathers.txt станет доступен"));
+    }
 }
 
 void MainWindow::tickSideWindowBoxes() {

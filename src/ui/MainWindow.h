@@ -43,7 +43,8 @@ class MainWindow : public QWidget, public GameView, public StandingView {
     bool musicOn() const;     // chkMusic ticked or greyed
     Color menuColor() const;  // the menu buttons' back colour now, taken from chkPause
     // The records window's list, one line per entry.
-    void showRecordsList(const std::vector<QString>& lines);
+    // The records list; the lines marked `unsaved` are results the file does not hold yet.
+    void showRecordsList(const std::vector<QString>& lines, const std::vector<bool>& unsaved = {});
     // The side-window boxes are ticked exactly when their windows show.
     void tickSideWindowBoxes();
 

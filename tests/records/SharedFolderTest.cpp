@@ -1,0 +1,310 @@
+// The records and settings files in a folder that other users write too: what stands at their
+// names, a disk that fills up, leftovers of copies that died.
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <csignal>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "RecordsFixture.h"
+#include "platform/SharedFile.h"
+#include "settings/SettingsFile.h"
+
+namespace zelmora {
+namespace {
+
+constexpr uid_t kCoUser = 65533;  // another player of the shared folder
+constexpr uid_t kPlayer = 65534;  // a player without root's powers
+
+// Runs `body` in a child process, as `uid` and with a file size limit where given (SIGXFSZ
+// ignored, so that a write past the limit fails as on a full disk); its exit code.
+int inChild(const std::function<int()>& body, std::optional<uid_t> uid = {},
+            std::optional<rlim_t> fileLimit = {}) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (fileLimit) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{*fileLimit, *fileLimit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(98);
+        }
+        if (uid && (setgroups(0, nullptr) != 0 || setresgid(*uid, *uid, *uid) != 0 ||
+                    setresuid(*uid, *uid, *uid) != 0))
+            _exit(99);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The settings a window would give: the main window's place, no side window, music off.
+class PlainWindows final : public SettingsView {
+  public:
+    WindowPlace mainWindowPlace() const override { return {2535, 1200}; }
+    bool setMainWindowLeft(float) override { return true; }
+    bool setMainWindowTop(float) override { return true; }
+    bool sideWindowVisible(SideWindow) const override { return false; }
+    bool setSideWindowVisible(SideWindow, bool) override { return true; }
+    WindowPlace sideWindowPlace(SideWindow) const override { return {}; }
+    bool setSideWindowLeft(SideWindow, float) override { return true; }
+    bool setSideWindowTop(SideWindow, float) override { return true; }
+    int musicState() const override { return 0; }
+    bool setMusicState(int) override { return true; }
+};
+
+std::set<QString> entriesOf(const QString& folder) {
+    const QStringList names =
+        QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System);
+    return {names.begin(), names.end()};
+}
+
+// What stands at the name of one of the game's files, and how to tell it is still as it was.
+struct HostileEntry {
+    const char* what;
+    bool needsRoot;  // to give a link to another user
+    std::function<void(const std::string& path, const std::string& victim)> make;
+    std::function<bool(const std::string& path)> unchanged;
+};
+
+const std::string kVictimBytes = "the player's own file\r\n";
+const std::string kOversized(kMaxTextFileBytes + 1, 'x');
+
+bool isFifo(const std::string& p) {
+    struct stat st {};
+    return lstat(p.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+const HostileEntry kHostile[] = {
+    {"AFifo", false, [](const auto& p, const auto&) { ASSERT_EQ(mkfifo(p.c_str(), 0666), 0); },
+     isFifo},
+    {"ALinkToTheZeroDevice", false,
+     [](const auto& p, const auto&) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); },
+     [](const auto& p) { return ownTarget(p) == std::optional<std::string>("/dev/zero"); }},
+    {"AFolder", false, [](const auto& p, const auto&) { ASSERT_EQ(mkdir(p.c_str(), 0777), 0); },
+     [](const auto& p) { return QDir(QString::fromStdString(p)).isEmpty(); }},
+    {"AnOversizedFile", false,
+     [](const auto& p, const auto&) { ASSERT_TRUE(writeTextLines(p, {kOversized})); },
+     [](const auto& p) { return readWholeFile(p, 2 * kMaxTextFileBytes) == kOversized + "\r\n"; }},
+    {"AnotherUsersLinkToThePlayersFile", true,
+     [](const auto& p, const auto& victim) {
+         ASSERT_EQ(symlink(victim.c_str(), p.c_str()), 0);
+         ASSERT_EQ(lchown(p.c_str(), kCoUser, kCoUser), 0);
+     },
+     [](const auto& p) {
+         struct stat st {};
+         return lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && st.st_uid == kCoUser;
+     }},
+};
+
+class HostileEntries : public ::testing::TestWithParam<HostileEntry> {
+  protected:
+    void SetUp() override {
+        if (GetParam().needsRoot && geteuid() != 0)
+            GTEST_SKIP() << "giving a link to another user needs root";
+        victim = QDir(victimDir.path()).filePath("mine.txt").toStdString();
+        ASSERT_TRUE(writeTextLines(victim, {"the player's own file"}));
+    }
+    void TearDown() override { EXPECT_EQ(readWholeFile(victim), kVictimBytes); }
+
+    QTemporaryDir dir;
+    QTemporaryDir victimDir;
+    std::string victim;
+    FixedClock clock;
+};
+
+TEST_P(HostileEntries, AtTheRecordsFileNameItIsUnreadableNeverReplacedAndTheResultStaysPending) {
+    RecordsTable table(dir.path(), clock);
+    const std::string path = table.filePath().toStdString();
+    GetParam().make(path, victim);
+    ScriptedDialog dialog;
+
+    EXPECT_EQ(table.Load_Best_Table(), RecordsTable::LoadStatus::Unreadable);
+    const auto outcome = table.Add_Record(500, dialog.asker());
+    EXPECT_TRUE(outcome.entered);
+    EXPECT_FALSE(outcome.saved);
+    ASSERT_EQ(table.pending().size(), 1u);
+    EXPECT_TRUE(table.entries().front().pending);
+
+    EXPECT_TRUE(GetParam().unchanged(path));
+    EXPECT_EQ(entriesOf(dir.path()), std::set<QString>{RecordsTable::kFileName});
+}
+
+TEST_P(HostileEntries, AtTheSettingsFileNameItIsUnreadableAndNeverReplaced) {
+    PlainWindows windows;
+    SettingsFile settings(dir.path(), windows);
+    const std::string path = settings.filePath().toStdString();
+    GetParam().make(path, victim);
+
+    EXPECT_EQ(settings.Load_Settings(), SettingsFile::LoadStatus::Failed);
+    EXPECT_FALSE(settings.Save_Settings());
+
+    EXPECT_TRUE(GetParam().unchanged(path));
+    EXPECT_EQ(entriesOf(dir.path()), std::set<QString>{SettingsFile::kFileName});
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedFolder, HostileEntries, ::testing::ValuesIn(kHostile),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// A player's own link to a table elsewhere (a share, say) is the player's choice: the game reads
+// and replaces the file it leads to, and its lock stands there too, so that copies reaching the
+// table through other links exclude each other.
+TEST(SharedFolder, APlayersOwnLinkLeadsReadsAndWritesToItsTargetAndKeepsTheLink) {
+    QTemporaryDir program;
+    QTemporaryDir share;
+    const QString target = QDir(share.path()).filePath("table.txt");
+    ASSERT_TRUE(writeTextLines(target.toStdString(), {"Far", " 700 "}));
+    const QString link = QDir(program.path()).filePath(RecordsTable::kFileName);
+    ASSERT_EQ(symlink(target.toStdString().c_str(), link.toStdString().c_str()), 0);
+    FixedClock clock;
+    RecordsTable table(program.path(), clock);
+    ScriptedDialog dialog;
+
+    EXPECT_EQ(table.lockPath(), target + ".lock");
+    EXPECT_EQ(table.Load_Best_Table(), RecordsTable::LoadStatus::Loaded);
+    EXPECT_TRUE(table.Add_Record(900, dialog.asker()).saved);
+
+    EXPECT_EQ(readWholeFile(target.toStdString()), "UnNamed\r\n 900 \r\nFar\r\n 700 \r\n");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(entriesOf(program.path()), std::set<QString>{RecordsTable::kFileName});
+    EXPECT_EQ(entriesOf(share.path()), std::set<QString>{"table.txt"});
+}
+
+// A disk that fills up in the middle of a save, as a file size limit shows it without root: the
+// old file stays byte for byte, no temporary file is left, and the save says it failed.
+struct WriteLimitCase {
+    const char* what;
+    rlim_t limit;
+};
+
+class WriteLimit : public ::testing::TestWithParam<WriteLimitCase> {};
+
+TEST_P(WriteLimit, ATableSaveThatCannotBeWrittenWholeLeavesTheOldTableAndKeepsTheResultPending) {
+    QTemporaryDir dir;
+    FixedClock clock;
+    RecordsTable table(dir.path(), clock);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 90; ++i) {
+        lines.push_back("a name edited by hand to be rather long " + std::to_string(i));
+        lines.push_back(" " + std::to_string(100000 - i) + " ");
+    }
+    const std::string path = table.filePath().toStdString();
+    ASSERT_TRUE(writeTextLines(path, lines));
+    const auto before = readWholeFile(path);
+    ASSERT_GT(before->size(), 4096u);
+
+    const int code = inChild(
+        [&] {
+            table.Load_Best_Table();
+            ScriptedDialog dialog;
+            const auto outcome = table.Add_Record(200000, dialog.asker());
+            return (outcome.entered ? 1 : 0) | (outcome.saved ? 2 : 0) |
+                   (table.pending().size() == 1 ? 4 : 0);
+        },
+        {}, GetParam().limit);
+    EXPECT_EQ(code, 1 | 4) << "entered in memory, not saved, pending";
+    EXPECT_EQ(readWholeFile(path), before);
+    EXPECT_EQ(entriesOf(dir.path()), std::set<QString>{RecordsTable::kFileName});
+}
+
+TEST(SharedFolder, ASettingsSaveThatCannotBeWrittenWholeLeavesTheOldFile) {
+    // Nothing of the new file fits, or its first two lines.
+    for (const rlim_t limit : {rlim_t{0}, rlim_t{16}}) {
+        QTemporaryDir dir;
+        PlainWindows windows;
+        SettingsFile settings(dir.path(), windows);
+        const std::string path = settings.filePath().toStdString();
+        ASSERT_TRUE(writeTextLines(path, {" 100 ", " 200 ", "True", " 1 ", " 2 ", "False",
+                                          "False", " 1 "}));
+        const auto before = readWholeFile(path);
+
+        EXPECT_EQ(inChild([&] { return settings.Save_Settings() ? 1 : 0; }, {}, limit), 0)
+            << limit;
+        EXPECT_EQ(readWholeFile(path), before) << limit;
+        EXPECT_EQ(entriesOf(dir.path()), std::set<QString>{SettingsFile::kFileName}) << limit;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedFolder, WriteLimit,
+                         ::testing::Values(WriteLimitCase{"NothingFits", 0},
+                                           WriteLimitCase{"OnePageFits", 4096}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// A disk without free inodes refuses the lock and the probe with ENOSPC: that is no folder that
+// refuses new files, and the table must not be rewritten in place, unlocked, where a failing
+// write would cut it short.
+TEST(SharedFolder, ADiskWithoutFreeInodesKeepsTheTableAsItIsAndTheResultPending) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+    QTemporaryDir dir;
+    const std::string mountPoint = dir.path().toStdString();
+    if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=256k,nr_inodes=8") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    struct Unmount {
+        std::string at;
+        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount{mountPoint};
+    FixedClock clock;
+    RecordsTable table(dir.path(), clock);
+    const std::string path = table.filePath().toStdString();
+    ASSERT_TRUE(writeTextLines(path, {"Best", " 99060 "}));
+    for (int i = 0;; ++i) {
+        const std::string filler = mountPoint + "/filler" + std::to_string(i);
+        if (mkdir(filler.c_str(), 0700) != 0) {
+            ASSERT_EQ(errno, ENOSPC);
+            break;
+        }
+    }
+    ScriptedDialog dialog;
+    table.Load_Best_Table();
+    const auto outcome = table.Add_Record(100000, dialog.asker());
+
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_EQ(table.pending().size(), 1u);
+    EXPECT_EQ(readWholeFile(path), "Best\r\n 99060 \r\n");
+}
+
+// A copy killed between writing its temporary file and renaming it leaves that file behind; the
+// next copy to hold the lock removes it once it is clearly old, by the file server's clock.
+TEST(SharedFolder, LeftoversOfDeadCopiesGoOnceClearlyOldAndNothingElseDoes) {
+    QTemporaryDir dir;
+    FixedClock clock;
+    RecordsTable table(dir.path(), clock);
+    const auto at = [&](const char* name) { return QDir(dir.path()).filePath(name).toStdString(); };
+    const auto age = [](const std::string& path, int seconds) {
+        const timespec times[2] = {{time(nullptr) - seconds, 0}, {time(nullptr) - seconds, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    };
+    for (const char* name : {"ZelmoraFathers.txt.tmp-old1", "ZelmoraVelk.ini.tmp-old2",
+                             ".zelmora-probe-old3", "ZelmoraFathers.txt.tmp-new4", "mine.tmp-old5"})
+        ASSERT_TRUE(writeTextLines(at(name), {"x"}));
+    for (const char* name : {"ZelmoraFathers.txt.tmp-old1", "ZelmoraVelk.ini.tmp-old2",
+                             ".zelmora-probe-old3", "mine.tmp-old5"})
+        age(at(name), 3600);
+    // A leftover's name on a link: the link goes, never what it leads to.
+    const std::string kept = at("kept.txt");
+    ASSERT_TRUE(writeTextLines(kept, {"kept"}));
+    ASSERT_EQ(symlink(kept.c_str(), at("ZelmoraFathers.txt.tmp-link6").c_str()), 0);
+    age(at("ZelmoraFathers.txt.tmp-link6"), 3600);
+
+    table.Load_Best_Table();
+    ScriptedDialog dialog;
+    EXPECT_TRUE(table.Add_Record(10, dialog.asker()).saved);
+
+    EXPECT_EQ(entriesOf(dir.path()),
+              (std::set<QString>{"ZelmoraFathers.txt", "ZelmoraFathers.txt.tmp-new4",
+                                 "mine.tmp-old5", "kept.txt"}));
+    EXPECT_EQ(readWholeFile(kept), "kept\r\n");
+}
+
+}  // namespace
+}  // namespace zelmora
