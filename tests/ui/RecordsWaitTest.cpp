@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QEvent>
+#include <QListWidget>
 #include <QLockFile>
 #include <QTimer>
 
@@ -54,6 +56,36 @@ TEST_F(MainWindowFixture, TheWindowKeepsPaintingAndStaysOpenWhileTheGameEndAwait
     const auto bytes = readWholeFile(controller->recordsTable().filePath().toStdString());
     ASSERT_TRUE(bytes);
     EXPECT_NE(bytes->find("Painter\r\n 500 \r\n"), std::string::npos) << *bytes;
+}
+
+// A result the shared file could not take stands in the records list in grey, with a word why,
+// and stands there plain once a later start has stored it.
+TEST_F(MainWindowFixture, AResultNotStoredYetIsShownAsSuchUntilTheFileTakesIt) {
+    writeProgramFile(QStringLiteral("ZelmoraFathers.txt"), "Best\r\n 900 \r\n");
+    controller->Form_Load();
+    ui().tmrDown->setEnabled(false);
+    controller->recordsTable().setLockTiming({.staleMs = 60000, .waitMs = 300});
+    // Another copy, alive on another computer, holds the lock for longer than the wait.
+    const QString lock = controller->recordsTable().lockPath();
+    ASSERT_TRUE(QDir().mkdir(lock));
+    ASSERT_TRUE(writeTextLines((lock + "/owner").toStdString(), {"machine=elsewhere", "pid=1"}));
+    const auto secondLine = [&] { return window->sideWindows().lstTable()->item(1); };
+
+    controller->Finish_Game(500);  // played again
+    ASSERT_EQ(window->sideWindows().lstTable()->count(), 2);
+    EXPECT_EQ(secondLine()->text(), QStringLiteral("2. Tester         500"));
+    EXPECT_EQ(secondLine()->foreground().color(), QColor(0x80, 0x80, 0x80));
+    EXPECT_TRUE(secondLine()->toolTip().contains(QStringLiteral("ещё не записан")));
+    EXPECT_EQ(readWholeFile(controller->recordsTable().filePath().toStdString()),
+              "Best\r\n 900 \r\n");
+
+    ASSERT_TRUE(QDir(lock).removeRecursively());
+    controller->Finish_Game(100);  // a result that enters below; the earlier one goes in too
+    EXPECT_EQ(readWholeFile(controller->recordsTable().filePath().toStdString()),
+              "Best\r\n 900 \r\nTester\r\n 500 \r\nTester\r\n 100 \r\n");
+    EXPECT_EQ(secondLine()->text(), QStringLiteral("2. Tester         500"));
+    EXPECT_NE(secondLine()->foreground().color(), QColor(0x80, 0x80, 0x80));
+    EXPECT_TRUE(secondLine()->toolTip().isEmpty());
 }
 
 }  // namespace
