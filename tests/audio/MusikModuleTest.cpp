@@ -210,12 +210,20 @@ TEST(PlaySoundDeathTest, AlsaMessagesAfterTheOpenAreLetThrough) {
         ::testing::ExitedWithCode(0), "ALSA lib .*cannot find card 'ZelmoraNoSuchCard'");
 }
 
-// With the device open, the system and a terminal can still end the program.
+// With the device open, the system and a terminal can still end the program. The signals start
+// out as a foreground program from a terminal has them: a test run started in the background by
+// a shell without job control inherits SIGINT ignored, which is the launcher's choice, not the
+// game's.
 TEST(PlaySoundDeathTest, AnOpenDeviceLeavesTermAndInterruptToThePlayer) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (int signal : {SIGTERM, SIGINT}) {
         EXPECT_EXIT(
             {
+                std::signal(signal, SIG_DFL);
+                sigset_t only;
+                sigemptyset(&only);
+                sigaddset(&only, signal);
+                pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
                 MusikModule musik;
                 musik.Play_Sound(shippedSound("left1.wav"), MusikModule::SND_ASYNC);
                 std::raise(signal);
