@@ -53,12 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
     const auto fileLines = zelmora::splitLines(bytes);
     if (static_cast<size_t>(table.size()) != fileLines.size() / 2) std::abort();
-    for (size_t i = 0; i < static_cast<size_t>(table.size()); ++i) {
-        if (table.colNames()[i] != fileLines[2 * i]) std::abort();
+    for (size_t i = 0; i < table.entries().size(); ++i) {
+        const auto& entry = table.entries()[i];
+        if (entry.name != fileLines[2 * i]) std::abort();
         const double score = zelmora::lenientNumber(fileLines[2 * i + 1]);
-        if (table.colScores()[i] != score) std::abort();
+        if (entry.score != score) std::abort();
         // What is shown and written is plain digits that read back as the same score.
-        const std::string& digits = table.scoreDigits()[i];
+        const std::string& digits = entry.digits;
         if (digits.find_first_not_of("-.0123456789") != std::string::npos) std::abort();
         if (zelmora::lenientNumber(digits) != score) std::abort();
     }
