@@ -18,11 +18,12 @@ run: build
 test: build
 	@cd build && ctest --output-on-failure -j $(JOBS) --timeout 600
 
-# The unit and ui tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The unit and ui tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer
+# (the whole copies on network shares and the end-to-end games run once, in make test).
 test-sanitize: setup
 	@cmake -S . -B build-asan $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DZELMORA_SANITIZE=ON -DZELMORA_BENCH=OFF >/dev/null
 	@cmake --build build-asan -j $(JOBS)
-	@cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) --timeout 600 -LE e2e
+	@cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) --timeout 600 -LE 'e2e|share'
 
 # Whole games under Xvfb and openbox. ZELMORA_SCREENSHOTS=$$PWD/docs/screenshots make e2e also
 # refreshes the committed screenshots.

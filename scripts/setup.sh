@@ -4,14 +4,16 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev libxcb1-dev
   libsdl2-mixer-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool openbox wmctrl imagemagick x11-utils x11-xserver-utils
+  xvfb xauth xdotool openbox xfwm4 wmctrl imagemagick x11-utils x11-xserver-utils
+  weston xwayland qt6-wayland
   fonts-wine fonts-liberation2
   desktop-file-utils libglib2.0-bin
   openssh-server openssh-client sshfs fuse3
+  samba smbnetfs faketime iproute2
 )
 
 missing=()

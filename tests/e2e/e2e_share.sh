@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
 # Four copies of the game on four computers, started from one program folder on a network
-# share (an SFTP share on the loopback address mounted four times with sshfs, each copy with a
-# host name of its own). Each game is dropped to its end; the four name dialogs wait with a
-# name typed, then Enter is pressed in all four at once. All four names must be in the table
-# once the four copies have saved.
+# share mounted four times, each copy with a host name of its own: an SFTP share on the loopback
+# address through sshfs, or (smb) a Samba share through smbnetfs, both without client caches.
+# Each game is dropped to its end; the four name dialogs wait with a name typed, then Enter is
+# pressed in all four at once. All four names must be in the table once the four copies have
+# saved.
 #
-# usage: e2e_share.sh PROGRAM [SCREENSHOT_DIR]
+# usage: e2e_share.sh PROGRAM [SCREENSHOT_DIR [sshfs|smb]]
 set -euo pipefail
 
-program=${1:?usage: e2e_share.sh PROGRAM [SCREENSHOT_DIR]}
+usage="usage: e2e_share.sh PROGRAM [SCREENSHOT_DIR [sshfs|smb]]"
+program=${1:?$usage}
 shots=${ZELMORA_SCREENSHOTS:-${2:-}}
+kind=${3:-sshfs}
+case $kind in
+    sshfs) share_lib=share_lib.sh shot_prefix=share ;;
+    smb) share_lib=smb_lib.sh shot_prefix=share-smb ;;
+    *) echo "$usage" >&2; exit 2 ;;
+esac
+# The share first: smb_lib.sh starts this script once more inside namespaces of its own.
+source "$(dirname "$0")/../share/$share_lib"
 source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/../share/share_lib.sh"
 # The copies first, then the share they run from, then lib.sh's X server and the rest.
 copies=()
 stop_all() {
@@ -34,11 +43,13 @@ shared_records=$share_dir/ZelmoraFathers.txt
 
 mains=()
 for h in 1 2 3 4; do
-    share_mount "$share_work/m$h" "$share_coherent_options" || fail "sshfs mount $h failed"
-    (cd "$work/elsewhere" 2>/dev/null || cd /; exec env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
+    share_mount "$share_work/m$h" "$share_coherent_options" || fail "$kind mount $h failed"
+    copy=$(share_path "$share_work/m$h")/$(basename "$program")
+    # An SMB server keeps no execute bit of a file copied in: the player sets it on the share.
+    [ "$h" -gt 1 ] || chmod 755 "$copy" || fail "cannot make the program on the share executable"
+    (cd "$work/elsewhere" 2>/dev/null || cd /; on_host "host$h" env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
         LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
-        unshare -u sh -c 'hostname "$0" && exec "$@"' "host$h" \
-        "$share_work/m$h/$(basename "$program")") >"$work/zelmora-$h.log" 2>&1 &
+        "$copy") >"$work/zelmora-$h.log" 2>&1 &
     copies+=($!)
     pids+=($!)
 done
@@ -69,7 +80,7 @@ for h in 1 2 3 4; do
     dialogs+=("$dialog")
     log "copy $h: game over after $drops drops, name dialog $dialog with host$h typed"
 done
-shot share-name-dialogs
+shot "$shot_prefix-name-dialogs"
 
 # Enter in the four dialogs at the same moment.
 senders=()
@@ -98,7 +109,7 @@ all_four() {
     for h in 1 2 3 4; do grep -qx "host$h"$'\r' "$shared_records" || return 1; done
 }
 wait_for 30 all_four || true
-shot share-after-enter
+shot "$shot_prefix-after-enter"
 
 expect_crlf "$shared_records"
 for h in 1 2 3 4; do

@@ -3,25 +3,20 @@
 # with a client cache of its own. Sourced by scripts with set -euo pipefail; call share_cleanup
 # from their EXIT trap. Exits 77 (skipped) where the tools, FUSE or namespaces are missing.
 #
+# smb_lib.sh offers the same functions over an SMB share, so a script can run on either.
+#
 #   share_start            the server, serving the folder $share_dir
 #   share_mount DIR OPTS   mounts the served folder at DIR with the sshfs options OPTS
+#   share_path DIR         the served folder as a mount at DIR shows it (DIR itself here)
+#   share_mount_slow DIR PIPE DELAY OPTS
+#                          the same through a line that delays every request and answer
 #   on_host NAME CMD... &  runs CMD with its own host name (a UTS namespace of its own)
 
 # The options under which a client sees the other clients' writes when it opens a file.
 share_coherent_options=dir_cache=no,attr_timeout=0,entry_timeout=0,negative_timeout=0
 
-share_skip() {
-    echo "SKIP: $*"
-    exit 77
-}
-
-for tool in sshd ssh ssh-keygen sshfs fusermount3 unshare hostname; do
-    command -v "$tool" >/dev/null || [ -x "/usr/sbin/$tool" ] ||
-        share_skip "$tool is missing (scripts/setup.sh installs it)"
-done
-[ "$(id -u)" -eq 0 ] || share_skip "the SSH server and the host names need root"
-[ -c /dev/fuse ] || share_skip "/dev/fuse is missing: no FUSE here"
-unshare -u true 2>/dev/null || share_skip "no UTS namespaces here (unshare -u fails)"
+source "$(dirname "${BASH_SOURCE[0]}")/host_lib.sh"
+share_need "the SSH server and the host names" sshd ssh ssh-keygen sshfs fusermount3
 
 share_work=$(mktemp -d "${TMPDIR:-/tmp}/zelmora-share.XXXXXX")
 share_dir=$share_work/served
@@ -114,7 +109,12 @@ share_mount() {
     pid=$!
     share_mounts+=("$dir")
     share_clients+=("$pid")
-    local tries
+    share_await_mount "$dir" "$pid"
+}
+
+# Waits for the sshfs client PID to mount DIR; its ssh is stopped with it.
+share_await_mount() {
+    local dir=$1 pid=$2 tries
     for tries in $(seq 100); do
         if grep -qs " $dir fuse.sshfs " /proc/mounts; then
             share_clients+=($(pgrep -P "$pid" || true))
@@ -134,9 +134,33 @@ share_mount() {
     return 1
 }
 
-# Run it in the background (on_host NAME CMD... &): it becomes CMD itself, so $! is CMD's id.
-on_host() {
-    local name=$1
-    shift
-    exec unshare -u sh -c 'hostname "$0" && exec "$@"' "$name" "$@"
+# A slow share: mounts the served folder at DIR through an SFTP server of its own whose every
+# request and answer waits DELAY ms in the program PIPE (tests/share/slow_pipe.cpp); sshfs
+# speaks SFTP over its standard input and output (passive), on FIFOs beside DIR.
+share_mount_slow() {
+    local dir=$1 pipe=$2 delay=$3 options=$4 server pid
+    server=$(share_sftp_server) || share_skip "there is no sftp-server (openssh-server installs it)"
+    mkdir -p "$dir"
+    mkfifo "$dir.requests" "$dir.answers"
+    # Opening a FIFO waits for its other end: both sides open the requests first, so neither
+    # waits for good.
+    "$pipe" "$delay" "$server" -e <"$dir.requests" >"$dir.answers" 2>>"$share_work/sftp.log" &
+    share_clients+=($!)
+    sshfs -f -o passive "127.0.0.1:$share_dir" "$dir" ${options:+-o "$options"} \
+        >"$dir.requests" <"$dir.answers" 2>>"$share_work/sshfs.log" &
+    pid=$!
+    share_mounts+=("$dir")
+    share_clients+=("$pid")
+    share_await_mount "$dir" "$pid"
 }
+
+share_sftp_server() {
+    local p
+    for p in /usr/lib/openssh/sftp-server /usr/libexec/openssh/sftp-server /usr/libexec/sftp-server \
+        /usr/lib/ssh/sftp-server; do
+        [ -x "$p" ] && { echo "$p"; return 0; }
+    done
+    return 1
+}
+
+share_path() { printf '%s\n' "$1"; }
