@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "ui/MotifHints.h"
+
 namespace zelmora {
 
 namespace {
@@ -16,9 +18,10 @@ void markAsToolbar(QWidget* window) {
     window->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar, true);
 }
 
-// Marks the window each time its native window is created, before it is mapped. The native
-// window is left to be created when the window is first shown: created earlier, it would take
-// the place given before its show for the client area's rather than the frame's.
+// Marks the window each time its native window is created, before it is mapped, and hints its
+// title bar at each show, before the map that the show then asks for. The native window is left
+// to be created when the window is first shown: created earlier, it would take the place given
+// before its show for the client area's rather than the frame's.
 class ToolbarMarker : public QObject {
   public:
     explicit ToolbarMarker(QWidget* window) : QObject(window), window_(window) {
@@ -37,6 +40,8 @@ class ToolbarMarker : public QObject {
                    static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
                        QPlatformSurfaceEvent::SurfaceCreated) {
             markAsToolbar(window_);
+        } else if (watched == window_ && event->type() == QEvent::Show) {
+            setMotifHints(window_, toolbarMotifHints(window_->windowFlags()));
         }
         return QObject::eventFilter(watched, event);
     }

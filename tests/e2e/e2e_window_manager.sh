@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
-# The windows under a real window manager: the main window cannot be maximised (neither by the
-# button openbox draws on every window nor by a request from outside), stays exactly where it
-# stood and stores that place at the close; the side windows offer neither minimise nor
-# maximise, so their captions keep the room of the title bar.
+# The windows under a real window manager, openbox or (ZELMORA_WM=xfwm4) xfwm4. Each window asks
+# for the title bar the design gives it, in its Motif hints and window type: the main window a
+# window menu, a minimise and a close box and no maximise; the side windows no box and no menu;
+# the name dialog, the game-over question and the help page a close box only. The window
+# manager's allowed actions follow: nothing may be maximised, only the main window minimised.
+# Under xfwm4, which draws what the hints say, the title bars on the screen show exactly those
+# boxes, besides the shade box xfwm4 gives every framed window. Openbox draws a close box on
+# every window and a maximise button on the main window whatever the hints say: there the
+# button must leave the window as it was. Under both, a maximise request from outside does
+# nothing, the main window stays exactly where it stood and stores that place at the close, and
+# a stored place far beyond the screen brings the records window up whole in the corner.
 #
-# usage: e2e_window_manager.sh PROGRAM [SCREENSHOT_DIR]
+# usage: [ZELMORA_WM=xfwm4] e2e_window_manager.sh PROGRAM [SCREENSHOT_DIR]
 set -euo pipefail
 
 program=${1:?usage: e2e_window_manager.sh PROGRAM [SCREENSHOT_DIR]}
@@ -14,10 +21,102 @@ source "$(dirname "$0")/lib.sh"
 client_of() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
     /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'; }
 
+# The boxes of each title bar, by caption; "menu" is the window menu.
+declare -A design=(
+    ["Zelmora XII VELK"]="menu minimise close"
+    ["The Best Of The Zelmora"]=""
+    [Statistic]=""
+    [Future]=""
+    [ZelmoraPro]="close"
+    ["Справка"]="close"
+)
+has() { [[ " $1 " == *" $2 "* ]]; }
+
+# The boxes xfwm4 draws in the title bar of window $1, read from the screen. A box is the shape
+# of its picture in xfwm4's theme found whole among the title bar's dark pixels: its glyph, with
+# the glyph's shadow too, which is dark on an active window's title bar and light on another's.
+# The window menu is the window's icon, the only colour on the theme's grey title bar.
+xfwm4_theme=/usr/share/themes/Default/xfwm4
+title_boxes() {
+    local fx fy fw fh top box picture shape mismatches fewest coloured
+    read -r fx fy fw fh < <(frame_of "$1")
+    top=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //' | cut -d, -f3 | tr -d ' ')
+    import -window root "$work/screen.png"
+    # Below the frame's top edge, as high as the theme's pictures less their top and bottom rows.
+    convert "$work/screen.png" -crop "${fw}x$((top - 2))+$fx+$((fy + 1))" +repage "$work/title.png"
+    convert "$work/title.png" -colorspace gray -threshold 80% "$work/title-ink.png"
+    for box in shade:shade minimise:hide maximise:maximize close:close; do
+        picture=$xfwm4_theme/${box#*:}-active.xpm
+        [ -f "$picture" ] || fail "xfwm4's theme has no $picture"
+        fewest=
+        for shape in 50 65; do  # the glyph's pixels are black, its shadow's grey (58 %)
+            convert "$picture" -background white -flatten -colorspace gray -threshold "$shape%" \
+                -crop "x$((top - 2))+0+1" +repage "$work/box.png"
+            mismatches=$(compare -metric AE -dissimilarity-threshold 1000000 -subimage-search \
+                "$work/title-ink.png" "$work/box.png" null: 2>&1 | cut -d' ' -f1 || true)
+            [[ $mismatches =~ ^[0-9]+$ ]] || fail "no comparison with $picture: $mismatches"
+            if [ -z "$fewest" ] || [ "$mismatches" -lt "$fewest" ]; then fewest=$mismatches; fi
+        done
+        if [ "$fewest" -le 2 ]; then echo "${box%%:*}"; fi
+    done
+    coloured=$(convert "$work/title.png" -colorspace HSB -channel G -separate +channel \
+        -threshold 50% -format '%[fx:round(mean * w * h)]' info:)
+    if [ "$coloured" -gt 10 ]; then echo menu; fi
+}
+
+# Checks window $1 against the design for caption $2: its Motif hints, the actions the window
+# manager allows it and, under xfwm4, the boxes on the screen.
+check_window() {
+    local window=$1 caption=$2 boxes functions=0 decorations=8 flags f d actions seen expected until
+    boxes=${design[$caption]}
+    # Motif functions: minimise 8, maximise 16, close 32; decorations: title 8, menu 16,
+    # minimise 32, maximise 64.
+    if has "$boxes" minimise; then functions=$((functions | 8)) decorations=$((decorations | 32)); fi
+    if has "$boxes" close; then functions=$((functions | 32)); fi
+    if has "$boxes" menu; then decorations=$((decorations | 16)); fi
+    read -r flags f d _ < <(xprop -id "$window" _MOTIF_WM_HINTS | sed 's/.*= //' | tr -d ',')
+    (((flags & 3) == 3)) || fail "$caption: Motif hints without functions and decorations: $flags"
+    (((f & 0x38) == functions)) || fail "$caption: Motif functions $f, the design's are $functions"
+    (((d & 0x78) == decorations)) || fail "$caption: Motif decorations $d, the design's are $decorations"
+    actions=$(allowed_actions "$window" | tr '\n' ' ')
+    [[ $actions != *MAXIMIZE* ]] || fail "$caption may be maximised: $actions"
+    if has "$boxes" minimise; then
+        [[ $actions == *_MINIMIZE* ]] || fail "$caption may not be minimised: $actions"
+    else
+        [[ $actions != *MINIMIZE* ]] || fail "$caption may be minimised: $actions"
+    fi
+    # Both window managers allow every window a close: openbox by its policy, xfwm4 in its list.
+    if has "$boxes" close; then
+        [[ $actions == *_CLOSE* ]] || fail "$caption may not be closed: $actions"
+    fi
+    if [ "$wm" = xfwm4 ]; then
+        # xfwm4 draws a frame once it has mapped it: a window just shown may not have its boxes yet.
+        expected=$(printf '%s\n' "$boxes" shade | xargs -n1 | sort | xargs)
+        until=$((SECONDS + 5))
+        while seen=$(title_boxes "$window" | sort | xargs) && [ "$seen" != "$expected" ]; do
+            [ "$SECONDS" -lt "$until" ] || fail "$caption: xfwm4 draws '$seen', the design gives '$expected'"
+            sleep 0.2
+        done
+    fi
+    log "$caption: ${boxes:-no box}${seen:+, on the screen $seen}"
+}
+
+# The part of the screen around the frames of the windows given, with a margin: WxH+X+Y.
+around() {
+    local window
+    for window in "$@"; do frame_of "$window"; done | awk -v m=12 '
+        NR == 1 || $1 < l {l = $1} NR == 1 || $2 < t {t = $2}
+        NR == 1 || $1 + $3 > r {r = $1 + $3} NR == 1 || $2 + $4 > b {b = $2 + $4}
+        END {l = l < m ? 0 : l - m; t = t < m ? 0 : t - m; printf "%dx%d+%d+%d\n", r + m - l, b + m - t, l, t}'
+}
+
+shown() { wait_for 10 sh -c "[ -n \"\$(xdotool search --onlyvisible --name '^$1\$')\" ]"; }
+
 start_display
 make_game_folder
 start_program
 wait_for 10 test -s "$settings" || fail "no settings file after the start"
+read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w=$NF} /Height:/ {h=$NF} END {print w, h}')
 
 xdotool windowmove --sync "$main" 300 100
 sleep 0.5
@@ -26,40 +125,72 @@ read -r fx fy fw fh < <(frame_of "$main")
 place=$(client_of "$main")
 log "main window: frame $fx $fy $fw $fh, client $place"
 
-# Openbox draws a maximise button on every window: the second from the right.
-xdotool mousemove $((fx + fw - 28)) $((fy + 10)) click 1
-sleep 1
-[ "$(client_of "$main")" = "$place" ] || fail "the maximise button moved the window: $(client_of "$main")"
+if [ "$wm" = openbox ]; then
+    # Openbox draws a maximise button on every window: the second from the right.
+    xdotool mousemove $((fx + fw - 28)) $((fy + 10)) click 1
+    sleep 1
+    [ "$(client_of "$main")" = "$place" ] || fail "the maximise button moved the window: $(client_of "$main")"
+fi
 wmctrl -r "Zelmora XII VELK" -b add,maximized_vert,maximized_horz
 sleep 1
 [ "$(client_of "$main")" = "$place" ] || fail "a maximise request moved the window: $(client_of "$main")"
-log "maximise by button and by request: still $place"
+log "maximise request: still $place"
 
-# The functions and decorations the window asks for: minimise and close, no maximise.
-read -r mwm_flags mwm_functions mwm_decorations _ < <(xprop -id "$main" _MOTIF_WM_HINTS |
-    sed 's/.*= //' | tr -d ',')
-(((mwm_flags & 3) == 3)) || fail "Motif hints without functions and decorations: $mwm_flags"
-(((mwm_functions & 0x38) == 0x28)) || fail "Motif functions $mwm_functions: minimise and close only"
-(((mwm_decorations & 0x60) == 0x20)) || fail "Motif decorations $mwm_decorations: minimise only"
-if grep -q MAXIMIZE <<<"$(allowed_actions "$main")"; then
-    fail "the main window may be maximised: $(allowed_actions "$main" | tr '\n' ' ')"
-fi
+# The pointer rests away from every title bar, whose boxes it would light up.
+xdotool mousemove 0 $((screen_h - 1))
+check_window "$main" "Zelmora XII VELK"
 
-# "Auto" (0, 6960 twips) shows the side windows; none may be minimised or maximised.
+# "Auto" (0, 6960 twips) shows the side windows.
 xdotool mousemove --window "$main" 28 472 click 1
+xdotool mousemove 0 $((screen_h - 1))
+side=()
 for caption in "The Best Of The Zelmora" Statistic Future; do
-    wait_for 10 sh -c "[ -n \"\$(xdotool search --onlyvisible --name '^$caption\$')\" ]" ||
-        fail "Auto did not show $caption"
-    window=$(window_named "$caption")
-    if grep -qE 'MINIMIZE|MAXIMIZE' <<<"$(allowed_actions "$window")"; then
-        fail "$caption may be minimised or maximised: $(allowed_actions "$window" | tr '\n' ' ')"
-    fi
+    shown "$caption" || fail "Auto did not show $caption"
 done
-sleep 0.5
-shot window-captions
-log "side windows: close box only"
+for caption in "The Best Of The Zelmora" Statistic Future; do
+    side+=("$(window_named "$caption")")
+    check_window "${side[-1]}" "$caption"
+done
+shot "$wm-title-bars" "$(around "$main" "${side[@]}")"
+
+# "Help" (3000 + 720, 7200 + 240 twips in the menu frame) opens the first page, which widens
+# to its full 3600 twips (240 px); the close box ends the tour.
+xdotool mousemove --window "$main" 272 506 click 1
+xdotool mousemove 0 $((screen_h - 1))
+help_wide() {
+    local w
+    w=$(window_named "Справка")
+    [ -n "$w" ] && [ "$(frame_of "$w" | cut -d' ' -f3)" -eq 240 ]
+}
+wait_for 10 help_wide || fail "no help page of 240 px: $(window_named "Справка")"
+help=$(window_named "Справка")
+check_window "$help" "Справка"
+shot "$wm-help" "$(around "$main" "$help")"
+wmctrl -c "Справка"
+wait_for 5 sh -c "[ -z \"\$(xdotool search --onlyvisible --name '^Справка\$')\" ]" ||
+    fail "the help page's close did not close it"
+
+# A game to its end: the name dialog, then the game-over question; "Да" starts a new game.
+xdotool windowactivate --sync "$main"
+drop_until_name_dialog "$zelmora" "the program"
+xdotool mousemove 0 $((screen_h - 1))
+check_window "$dialog" ZelmoraPro
+shot "$wm-name-dialog" "$(around "$main" "$dialog")"
+xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+xdotool key Return
+wait_for 10 sh -c "xdotool search --onlyvisible --name '^ZelmoraPro\$' | grep -qvx '$dialog'" ||
+    fail "no game-over question after the name"
+question=$(xdotool search --onlyvisible --name '^ZelmoraPro$' | grep -vx "$dialog" | head -n1)
+check_window "$question" ZelmoraPro
+shot "$wm-game-over" "$(around "$main" "$question")"
+xdotool windowactivate --sync "$question" 2>/dev/null || true
+xdotool key space
+wait_for 10 sh -c "[ -z \"\$(xdotool search --onlyvisible --name '^ZelmoraPro\$')\" ]" ||
+    fail "the game-over question stayed after Да"
+log "a game over $drops drops; Да goes on"
 
 # The close stores the place where the window stood all along.
+[ "$(client_of "$main")" = "$place" ] || fail "the main window moved to $(client_of "$main")"
 wmctrl -c "Zelmora XII VELK"
 expect_ended 15 "after the main window's close"
 mapfile -t lines < <(tr -d '\r' <"$settings")
@@ -72,16 +203,13 @@ mapfile -t lines < <(tr -d '\r' <"$settings")
 printf '%s\r\n' "${lines[0]}" "${lines[1]}" True " 900000 " " 900000 " False False " 0 " >"$settings"
 start_program
 caption="The Best Of The Zelmora"
-wait_for 10 sh -c "[ -n \"\$(xdotool search --onlyvisible --name '^$caption\$')\" ]" ||
-    fail "the records window is not shown at the start"
+shown "$caption" || fail "the records window is not shown at the start"
 sleep 1
 records_window=$(window_named "$caption")
 read -r rx ry rw rh < <(frame_of "$records_window")
-read -r _ _ screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w=$NF} /Height:/ {h=$NF}
-    END {print 0, 0, w, h}')
 [ "$rx $ry" = "$((screen_w - rw)) $((screen_h - rh))" ] ||
     fail "the records window's frame $rx $ry $rw $rh is not in the corner of $screen_w x $screen_h"
-shot window-off-screen-restored
+shot "$wm-off-screen-restored"
 wmctrl -c "Zelmora XII VELK"
 expect_ended 15 "after the second close"
 mapfile -t lines < <(tr -d '\r' <"$settings")

@@ -1,10 +1,22 @@
-# Shared by the end-to-end scripts: a private X server with openbox, a fresh program folder,
-# the program started in it, and cleanup of everything started here.
+# Shared by the end-to-end scripts: a private X server with a window manager, a fresh program
+# folder, the program started in it, and cleanup of everything started here.
 # Needs: program (the executable), shots (screenshot folder or empty), and set -euo pipefail.
+# ZELMORA_WM picks the window manager: openbox (the default) or xfwm4, which draws each title bar
+# from the window's own hints.
 # shellcheck disable=SC2034  # records and settings are for the scripts that source this
 : "${program:?}"
 
-for tool in Xvfb openbox xdotool xmodmap wmctrl import xprop xwininfo iconv; do
+wm=${ZELMORA_WM:-openbox}
+case "$wm" in
+openbox) wm_tools=(openbox) ;;
+xfwm4) wm_tools=(xfwm4 dbus-daemon) ;;  # xfwm4 reads its settings over a session bus
+*)
+    echo "ZELMORA_WM=$wm: the tests run under openbox or xfwm4"
+    exit 2
+    ;;
+esac
+
+for tool in Xvfb "${wm_tools[@]}" xdotool xmodmap wmctrl import xprop xwininfo iconv; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is missing (scripts/setup.sh installs it)"
         exit 77
@@ -43,10 +55,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# A screenshot of the screen, or of the part $2 (WxH+X+Y) of it.
 shot() {
     [ -n "$shots" ] || return 0
     mkdir -p "$shots"
-    import -window root "$shots/$1.png" 2>/dev/null || log "no screenshot $1"
+    import -window root ${2:+-crop "$2" +repage} "$shots/$1.png" 2>/dev/null ||
+        log "no screenshot $1"
 }
 
 fail() {
@@ -100,10 +114,28 @@ start_display() {
     DISPLAY=":$(head -n1 "$work/display")"
     export DISPLAY
     log "X server on $DISPLAY"
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    pids+=($!)
+    case "$wm" in
+    openbox)
+        openbox --sm-disable >"$work/$wm.log" 2>&1 &
+        pids+=($!)
+        ;;
+    xfwm4)
+        # A session bus of the test's own starts xfconfd, through which xfwm4 reads its settings;
+        # both keep their files in the work folder. The program is not told of the bus.
+        mkdir -p "$work/xdg"
+        XDG_CONFIG_HOME=$work/xdg/config XDG_CACHE_HOME=$work/xdg/cache \
+            dbus-daemon --session --nofork --print-address=3 3>"$work/bus" 2>"$work/dbus.log" &
+        pids+=($!)
+        wait_for 20 test -s "$work/bus" || fail "no session bus: $(cat "$work/dbus.log")"
+        DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus") XDG_CONFIG_HOME=$work/xdg/config \
+            XDG_CACHE_HOME=$work/xdg/cache NO_AT_BRIDGE=1 \
+            xfwm4 --compositor=off --sm-client-disable >"$work/$wm.log" 2>&1 &
+        pids+=($!)
+        ;;
+    esac
     wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-        fail "openbox did not start"
+        fail "$wm did not start: $(cat "$work/$wm.log")"
+    log "window manager $wm"
 }
 
 # Gives every character of $1 that the US keyboard lacks a key of its own, on keycodes that have

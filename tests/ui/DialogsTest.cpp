@@ -9,6 +9,7 @@
 
 #include "ui/EnterNameDialog.h"
 #include "ui/GameOverDialog.h"
+#include "ui/MotifHints.h"
 
 namespace zelmora {
 namespace {
@@ -26,6 +27,12 @@ void type(QWidget* widget, const QString& text) {
     for (const QChar c : text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
+
+// A dialog's title bar: a caption and a close box, without the window menu Qt adds to its flags.
+const MotifHints kCloseBoxOnly{
+    MotifHints::kFunctions | MotifHints::kDecorations,
+    MotifHints::kMove | MotifHints::kResize | MotifHints::kClose,
+    MotifHints::kBorder | MotifHints::kResizeHandle | MotifHints::kTitle};
 
 void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     ASSERT_NE(QApplication::focusWidget(), nullptr);
@@ -62,6 +69,7 @@ TEST_F(NameDialog, IsAFixedToolWindowWithACloseBoxOnly) {
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(toolbarMotifHints(flags), kCloseBoxOnly);
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
 }
 
@@ -170,6 +178,7 @@ TEST_F(GameOver, OpensWithYesFocused) {
     EXPECT_EQ(d.cmdNo()->text(), QStringLiteral("Нет"));
     EXPECT_EQ(d.size(), QSize(170, 80));
     EXPECT_EQ(d.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_EQ(toolbarMotifHints(d.windowFlags()), kCloseBoxOnly);
     EXPECT_FALSE(d.blnContinue);
 }
 

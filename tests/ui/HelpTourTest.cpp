@@ -20,6 +20,7 @@
 #include "ui/GameTimer.h"
 #include "ui/HelpTour.h"
 #include "ui/HelpWindow.h"
+#include "ui/MotifHints.h"
 #include "ui/Twips.h"
 
 namespace zelmora::testing {
@@ -424,6 +425,12 @@ TEST(HelpWindow, HasItsDesignLook) {
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    // A caption and a close box, without the window menu Qt adds to the flags.
+    const MotifHints closeBoxOnly{
+        MotifHints::kFunctions | MotifHints::kDecorations,
+        MotifHints::kMove | MotifHints::kResize | MotifHints::kClose,
+        MotifHints::kBorder | MotifHints::kResizeHandle | MotifHints::kTitle};
+    EXPECT_EQ(toolbarMotifHints(flags), closeBoxOnly);
     EXPECT_EQ(help.minimumSize(), help.maximumSize()) << "fixed";
     EXPECT_EQ(help.size(), QSize(twipsToPixels(3480), twipsToPixels(2700)));
     EXPECT_EQ(fromQColor(help.palette().color(QPalette::Window)), kBlue);

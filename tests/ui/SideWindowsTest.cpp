@@ -13,6 +13,7 @@
 #include "engine/Figures.h"
 #include "ui/AppIcon.h"
 #include "ui/FutureWindow.h"
+#include "ui/MotifHints.h"
 #include "ui/RecordsWindow.h"
 #include "ui/StatisticWindow.h"
 #include "ui/Twips.h"
@@ -136,6 +137,11 @@ TYPED_TEST(SideWindow, IsAFixedToolWindowWithoutBoxes) {
     for (Qt::WindowType box : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
                                Qt::WindowMaximizeButtonHint, Qt::WindowSystemMenuHint})
         EXPECT_FALSE(flags.testFlag(box)) << box;
+    // The title bar's hints say so whole: a caption, no box, no window menu.
+    const MotifHints titleOnly{
+        MotifHints::kFunctions | MotifHints::kDecorations, MotifHints::kMove | MotifHints::kResize,
+        MotifHints::kBorder | MotifHints::kResizeHandle | MotifHints::kTitle};
+    EXPECT_EQ(toolbarMotifHints(flags), titleOnly);
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
     EXPECT_FALSE(window.isVisible());
 }
