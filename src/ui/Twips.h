@@ -35,7 +35,8 @@ inline Color fromQColor(const QColor& c) {
 
 // The design's fonts with Cyrillic glyphs: Tahoma and MS Sans Serif from the wine fonts (loaded
 // into the application once), Liberation for Times New Roman and Courier New. Sizes are the
-// design's points at 96 dpi, set in pixels so the layout does not follow the screen's dpi.
+// design's points at 96 dpi, set in pixels so the layout does not follow the screen's dpi. A
+// bitmap-only face gives way to a scalable one where it has no strike for the screen's density.
 enum class FontFace { Tahoma, TimesNewRoman, MsSansSerif, CourierNew };
 struct FontStyle {
     bool bold = false;
