@@ -5,6 +5,7 @@
 #include "ui/GameController.h"
 #include "ui/GameStyle.h"
 #include "ui/MainWindow.h"
+#include "ui/PlatformChoice.h"
 #include "ui/Twips.h"
 
 namespace {
@@ -24,6 +25,7 @@ bool printedVersion(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (printedVersion(argc, argv)) return 0;
+    zelmora::choosePlatform();
     QApplication app(argc, argv);
     QApplication::setStyle(new zelmora::GameStyle);
     zelmora::loadDesignFonts();
