@@ -46,8 +46,8 @@ struct Fd {
 };
 
 std::string randomSuffix() {
-    static std::mt19937_64 generator(std::random_device{}() ^
-                                     static_cast<uint64_t>(::getpid()) << 32);
+    static std::mt19937_64 generator(std::random_device{}() ^ static_cast<uint64_t>(::getpid())
+                                                                  << 32);
     static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::string suffix(10, 'x');
     for (char& c : suffix) c = kChars[generator() % (sizeof kChars - 1)];
@@ -112,7 +112,8 @@ ReadOnce readOnce(int fd, bool direct, size_t maxBytes, std::string& bytes) {
         static_cast<char*>(std::aligned_alloc(kAlign, kChunk)), &std::free);
     if (!buffer) return ReadOnce::Failed;
     for (off_t at = 0;;) {
-        ssize_t got = direct ? ::pread(fd, buffer.get(), kChunk, at) : ::read(fd, buffer.get(), kChunk);
+        ssize_t got =
+            direct ? ::pread(fd, buffer.get(), kChunk, at) : ::read(fd, buffer.get(), kChunk);
         if (got < 0 && errno == EINTR) continue;
         // A direct read past a short last block may be refused rather than answered empty.
         if (got < 0 && errno == EINVAL && direct && at % static_cast<off_t>(kAlign) != 0) break;
@@ -204,7 +205,8 @@ ReplaceResult replaceFile(const std::string& path, std::string_view bytes,
     if (fd.fd < 0) return ReplaceResult::Failed;
     if (exists) static_cast<void>(::fchmod(fd.fd, old.st_mode & 07777));
     struct stat written {};
-    const bool whole = writeAll(fd.fd, bytes, 0) && flushed(fd.fd) && ::fstat(fd.fd, &written) == 0 &&
+    const bool whole = writeAll(fd.fd, bytes, 0) && flushed(fd.fd) &&
+                       ::fstat(fd.fd, &written) == 0 &&
                        written.st_size == static_cast<off_t>(bytes.size());
     if (!fd.close() || !whole) {
         ::unlink(temp.c_str());
@@ -260,11 +262,13 @@ bool rewriteInPlace(const std::string& path, std::string_view bytes) {
 
 FolderAccess probeFolder(const std::string& folder) {
     const std::string probe = folder + "/" + std::string(kProbePrefix) + randomSuffix();
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         // Only these say the folder refuses new files; a full disk or an I/O error says
         // nothing about what the folder allows.
-        if (errno == EROFS || errno == EACCES || errno == EPERM) return FolderAccess::RefusesNewFiles;
+        if (errno == EROFS || errno == EACCES || errno == EPERM)
+            return FolderAccess::RefusesNewFiles;
         return FolderAccess::Unknown;
     }
     ::close(fd);
@@ -272,15 +276,16 @@ FolderAccess probeFolder(const std::string& folder) {
     return FolderAccess::TakesNewFiles;
 }
 
-bool isLeftoverName(std::string_view name) {
+bool isLeftoverName(std::string_view name, std::string_view fileName) {
     if (name.substr(0, kProbePrefix.size()) == kProbePrefix) return true;
     const size_t mark = name.rfind(kTempMark);
     if (mark == std::string_view::npos || mark == 0) return false;
     const std::string_view base = name.substr(0, mark);
-    return base == "ZelmoraFathers.txt" || base == "ZelmoraVelk.ini";
+    return base == fileName || base == "ZelmoraFathers.txt" || base == "ZelmoraVelk.ini";
 }
 
-void removeLeftovers(const std::string& folder, const std::string& freshFile, int minAgeSeconds) {
+void removeLeftovers(const std::string& folder, std::string_view fileName,
+                     const std::string& freshFile, int minAgeSeconds) {
     struct stat fresh {};
     if (::stat(freshFile.c_str(), &fresh) != 0) return;
     struct CloseDir {
@@ -289,7 +294,7 @@ void removeLeftovers(const std::string& folder, const std::string& freshFile, in
     const std::unique_ptr<DIR, CloseDir> dir(::opendir(folder.c_str()));
     if (!dir) return;
     while (const dirent* entry = ::readdir(dir.get())) {
-        if (!isLeftoverName(entry->d_name)) continue;
+        if (!isLeftoverName(entry->d_name, fileName)) continue;
         const std::string path = folder + "/" + entry->d_name;
         struct stat st {};
         // The entry itself, never what a link leads to.

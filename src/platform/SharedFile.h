@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,11 +71,14 @@ std::string folderOf(const std::string& path);
 
 // Removes the temporary and probe files that copies which died left in `folder`, once they are
 // clearly old: older by `minAgeSeconds` than `freshFile`, a file just written there, so that
-// the file server's clock is the only one compared.
-void removeLeftovers(const std::string& folder, const std::string& freshFile, int minAgeSeconds);
+// the file server's clock is the only one compared. `fileName` is the name of the file whose
+// temporary files are looked for besides the game's own two (a link's target may have another).
+void removeLeftovers(const std::string& folder, std::string_view fileName,
+                     const std::string& freshFile, int minAgeSeconds);
 
-// Whether the name is one that replaceFile or probeFolder gives its temporary files.
-bool isLeftoverName(std::string_view name);
+// Whether the name is one that replaceFile gives the temporary files of `fileName` or of the
+// game's own files, or probeFolder its probes.
+bool isLeftoverName(std::string_view name, std::string_view fileName);
 
 // What tells this computer apart from another one sharing the folder, and this process from
 // every other one on it.

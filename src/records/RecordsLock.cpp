@@ -60,46 +60,11 @@ bool retryBusy(Op op) {
     }
 }
 
-bool isTransient(int error) {
-    return error == EIO || error == EAGAIN || error == EINTR || error == EBUSY ||
-           error == ESTALE || error == ETIMEDOUT;
-}
-
-}  // namespace
-
-RecordsLock::RecordsLock(std::string path, std::string folder, const Timing& timing, Wait wait)
-    : path_(std::move(path)),
-      folder_(std::move(folder)),
-      timing_(timing),
-      wait_(std::move(wait)),
-      me_(currentProcess()),
-      token_(newToken()) {
-    if (!wait_)
-        wait_ = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
-}
-
-RecordsLock::~RecordsLock() {
-    release();
-}
-
-std::string RecordsLock::ownerRecord() const {
-    // Fixed width, so that a renewal written over the old record never leaves a torn tail.
-    char beat[16];
-    std::snprintf(beat, sizeof beat, "%010ld", beat_);
-    return "host=" + me_.host + "\nmachine=" + me_.machine + "\npid=" + std::to_string(me_.pid) +
-           "\ntoken=" + token_ + "\nbeat=" + beat + "\n";
-}
-
-int RecordsLock::writeOwner(bool create) {
-    const std::string owner = ownerPath();
-    const int flags = O_WRONLY | O_NOFOLLOW | O_CLOEXEC | (create ? O_CREAT | O_EXCL : 0);
-    const int fd = ::open(owner.c_str(), flags, 0666);
-    if (fd < 0) return errno;
-    const std::string record = ownerRecord();
-    std::string_view rest = record;
+// Writes the whole record and closes the file: 0, or the error that stopped it.
+int writeRecord(int fd, std::string_view rest) {
     off_t at = 0;
     int error = 0;
-    while (!rest.empty() && error == 0) {
+    while (!rest.empty()) {
         const ssize_t wrote = ::pwrite(fd, rest.data(), rest.size(), at);
         if (wrote < 0 && errno == EINTR) continue;
         if (wrote <= 0) {
@@ -113,6 +78,56 @@ int RecordsLock::writeOwner(bool create) {
     return error;
 }
 
+bool isTransient(int error) {
+    return error == EIO || error == EAGAIN || error == EINTR || error == EBUSY || error == ESTALE ||
+           error == ETIMEDOUT;
+}
+
+}  // namespace
+
+RecordsLock::RecordsLock(std::string path, std::string folder, const Timing& timing, Wait wait)
+    : path_(std::move(path)),
+      folder_(std::move(folder)),
+      timing_(timing),
+      wait_(std::move(wait)),
+      me_(currentProcess()),
+      token_(newToken()) {
+    if (!wait_) wait_ = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+}
+
+RecordsLock::~RecordsLock() {
+    release();
+}
+
+std::string RecordsLock::ownerRecord() const {
+    return "host=" + me_.host + "\nmachine=" + me_.machine + "\npid=" + std::to_string(me_.pid) +
+           "\ntoken=" + token_ + "\n";
+}
+
+std::string RecordsLock::beatRecord() const {
+    // Fixed width, so that a renewal written over the old one never leaves a torn tail.
+    char beat[16];
+    std::snprintf(beat, sizeof beat, "%010ld\n", beat_);
+    return beat;
+}
+
+int RecordsLock::createIn(int folder) {
+    // The folder just made, opened as what it is: a link another user put in its place is
+    // never followed, neither by the mode change nor by the files made in it.
+    // A share that keeps no modes may refuse the change; the lock holds all the same.
+    static_cast<void>(::fchmod(folder, 0777));
+    const std::pair<std::string, std::string> files[] = {{"owner", ownerRecord()},
+                                                         {beatName(), beatRecord()}};
+    for (const auto& [name, record] : files) {
+        const int fd = ::openat(folder, name.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) return errno;
+        const int error = writeRecord(fd, record);
+        if (error != 0) return error;
+    }
+    return 0;
+}
+
 RecordsLock::Result RecordsLock::take(Clock::time_point deadline) {
     if (held_) return Result::Held;
     std::optional<FolderAccess> access;
@@ -124,18 +139,21 @@ RecordsLock::Result RecordsLock::take(Clock::time_point deadline) {
     std::minstd_rand jitter(static_cast<unsigned>(me_.pid));
     for (;;) {
         if (::mkdir(path_.c_str(), 0777) == 0) {
-            // Others must be able to remove it once it is abandoned, whatever the umask.
-            static_cast<void>(::chmod(path_.c_str(), 0777));
             beat_ = 0;
-            const int error = writeOwner(true);
+            // Others must be able to remove it once it is abandoned, whatever the umask.
+            const int folder =
+                ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            const int error = folder < 0 ? errno : createIn(folder);
+            if (folder >= 0) ::close(folder);
             if (error == 0) {
                 held_ = true;
                 return Result::Held;
             }
             // EEXIST: another copy's owner already stands in the folder just made, which is
             // then its lock. Anything else leaves our own folder, removed again.
-            if (error != EEXIST) {
+            if (error != EEXIST && folder >= 0) {
                 ::unlink(ownerPath().c_str());
+                ::unlink((path_ + "/" + beatName()).c_str());
                 ::rmdir(path_.c_str());
                 if (!isTransient(error)) return Result::Failed;
             }
@@ -177,7 +195,8 @@ RecordsLock::Result RecordsLock::take(Clock::time_point deadline) {
         }
         if (Clock::now() >= deadline) {
             // A lock left in a folder that has since become read-only can never be removed.
-            if (probeFolder(folder_) == FolderAccess::RefusesNewFiles) return Result::FolderReadOnly;
+            if (probeFolder(folder_) == FolderAccess::RefusesNewFiles)
+                return Result::FolderReadOnly;
             return transient ? Result::Failed : Result::Busy;
         }
         wait_(timing_.retryMs);
@@ -187,7 +206,10 @@ RecordsLock::Result RecordsLock::take(Clock::time_point deadline) {
 void RecordsLock::refresh() {
     if (!held_) return;
     ++beat_;
-    static_cast<void>(writeOwner(false));
+    // Only this holder's own beat file, never created anew: a holder whose lock was broken
+    // while it was held up finds it gone and cannot make the lock name it again.
+    const int fd = ::open((path_ + "/" + beatName()).c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) static_cast<void>(writeRecord(fd, beatRecord()));
     wait_(0);
 }
 
@@ -205,19 +227,22 @@ void RecordsLock::release() {
 
 std::string RecordsLock::look() const {
     struct stat st {};
-    if (::lstat(path_.c_str(), &st) != 0)
-        return std::string(errno == ENOENT ? kGone : kUnreadable);
+    if (::lstat(path_.c_str(), &st) != 0) return std::string(errno == ENOENT ? kGone : kUnreadable);
     const SharedRead read =
         readSharedFile(S_ISDIR(st.st_mode) ? ownerPath() : path_, kMaxOwnerBytes);
     switch (read.status) {
         case FileStatus::Ok:
-            return read.bytes;
+            break;
         case FileStatus::Missing:
             return std::string(S_ISDIR(st.st_mode) ? kNoOwner : kGone);
         case FileStatus::Unreadable:
-            break;
+            return std::string(kUnreadable);
     }
-    return std::string(kUnreadable);
+    const auto token = field(read.bytes, "token");
+    if (!S_ISDIR(st.st_mode) || !token) return read.bytes;
+    // The owner stays as its holder wrote it; the holder's beat beside it tells it is at work.
+    const SharedRead beat = readSharedFile(path_ + "/beat-" + *token, kMaxOwnerBytes);
+    return read.bytes + "beat=" + (beat.status == FileStatus::Ok ? beat.bytes : "<no beat>\n");
 }
 
 bool RecordsLock::holderGone(const std::string& seen) const {

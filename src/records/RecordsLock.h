@@ -14,12 +14,12 @@ namespace zelmora {
 //
 // The lock is a folder: creating a folder is decided by the file server itself on every client
 // the game meets (an SMB client through FUSE passes exclusive file creation on as a plain one).
-// Inside it the file "owner" names the holder with a token of its own and a beat that the holder
-// renews between its steps. A waiter takes the lock for abandoned only when it has seen the
-// owner unchanged for the stale time by its own steady clock, so the computers' clocks may
-// differ by any amount; a holder on this very computer whose process is gone is known dead at
-// once. A holder whose lock was broken all the same (stopped for longer than the stale time)
-// finds out before it replaces the table: it checks its token first.
+// Inside it the file "owner" names the holder with a token of its own, written once, and the
+// file "beat-TOKEN" holds a count that the holder renews between its steps. A waiter takes the lock
+// for abandoned only when it has seen the owner unchanged for the stale time by its own steady
+// clock, so the computers' clocks may differ by any amount; a holder on this very computer whose
+// process is gone is known dead at once. A holder whose lock was broken all the same (stopped for
+// longer than the stale time) finds out before it replaces the table: it checks its token first.
 class RecordsLock {
   public:
     using Clock = std::chrono::steady_clock;
@@ -62,9 +62,11 @@ class RecordsLock {
     std::string ownerPath() const { return path_ + "/owner"; }
 
   private:
-    // 0, or the error that stopped it.
-    int writeOwner(bool create);
+    // Makes the owner and the beat file in the lock folder just made: 0, or the error.
+    int createIn(int folder);
     std::string ownerRecord() const;
+    std::string beatRecord() const;
+    std::string beatName() const { return "beat-" + token_; }
     // What a waiter sees of the lock: its owner's bytes, or a word for its absence.
     std::string look() const;
     // Whether what was seen names a holder on this computer whose process is gone.

@@ -115,9 +115,9 @@ RecordsTable::LoadStatus RecordsTable::Load_Best_Table() {
         if (lock.take() == RecordsLock::Result::Held) {
             parsed = readFile();
             if (parsed.status == Status::Missing &&
-                replaceFile(*target, joinLines({kFreshName, kFreshScore}),
-                            [&] { return lock.stillOurs(); },
-                            kMaxTextFileBytes) == ReplaceResult::Replaced) {
+                replaceFile(
+                    *target, joinLines({kFreshName, kFreshScore}), [&] { return lock.stillOurs(); },
+                    kMaxTextFileBytes) == ReplaceResult::Replaced) {
                 created = true;
                 parsed = readFile();
             }
@@ -200,7 +200,8 @@ bool RecordsTable::save(RecordsLock::Clock::time_point deadline) {
         const RecordsLock::Result taken = lock.take(deadline);
         // The lock awaited the whole wait, or could not be made at all (a full disk, a folder
         // that is gone): nothing more to try at this game end.
-        if (taken == RecordsLock::Result::Busy || taken == RecordsLock::Result::Failed) return false;
+        if (taken == RecordsLock::Result::Busy || taken == RecordsLock::Result::Failed)
+            return false;
         Parsed disk = readFile();
         const Status onDisk = disk.status;
         adopt(std::move(disk));
@@ -216,10 +217,11 @@ bool RecordsTable::save(RecordsLock::Clock::time_point deadline) {
             if (!stored) return false;
         } else {
             lock.refresh();
-            removeLeftovers(folderOf(*target), lock.ownerPath(), kLeftoverAgeSeconds);
+            removeLeftovers(folderOf(*target), target->substr(target->find_last_of('/') + 1),
+                            lock.ownerPath(), kLeftoverAgeSeconds);
             lock.refresh();
-            const ReplaceResult replaced =
-                replaceFile(*target, bytes, [&] { return lock.stillOurs(); }, kMaxTextFileBytes);
+            const ReplaceResult replaced = replaceFile(
+                *target, bytes, [&] { return lock.stillOurs(); }, kMaxTextFileBytes);
             stored = replaced == ReplaceResult::Replaced;
             // NotOurs: the lock was broken while this copy was held up; what another copy
             // stored meanwhile is read and merged again.
@@ -302,8 +304,7 @@ RecordsTable::RecordOutcome RecordsTable::Add_Record(int32_t lngResult, const Na
     }
 
     // The dialog may have been open for minutes: merge into the file as it is now.
-    outcome.saved =
-        save(RecordsLock::Clock::now() + std::chrono::milliseconds(lockTiming_.waitMs));
+    outcome.saved = save(RecordsLock::Clock::now() + std::chrono::milliseconds(lockTiming_.waitMs));
     if (name) {
         // This result goes below every equal one: the last entry of its name and score.
         for (size_t i = entries_.size(); i-- > 0;)

@@ -53,9 +53,9 @@ class RecordsTable {
     };
 
     struct Entry {
-        std::string name;    // the file's bytes
-        double score = 0;    // for comparisons
-        std::string digits;  // as shown and written: plain decimal digits, never an exponent
+        std::string name;      // the file's bytes
+        double score = 0;      // for comparisons
+        std::string digits;    // as shown and written: plain decimal digits, never an exponent
         bool pending = false;  // a result of this copy's that the file does not hold yet
     };
 

@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <atomic>
 #include <csignal>
+#include <optional>
 #include <thread>
 
 #include "RecordsFixture.h"
@@ -31,8 +33,8 @@ std::string lockOf(const QTemporaryDir& dir) {
 void placeLock(const std::string& lock, const std::string& machine, int64_t pid) {
     ASSERT_EQ(mkdir(lock.c_str(), 0777), 0);
     ASSERT_EQ(chmod(lock.c_str(), 0777), 0);
-    const std::string owner = "host=elsewhere\nmachine=" + machine + "\npid=" +
-                              std::to_string(pid) + "\ntoken=theirs\nbeat=0000000000\n";
+    const std::string owner = "host=elsewhere\nmachine=" + machine +
+                              "\npid=" + std::to_string(pid) + "\ntoken=theirs\nbeat=0000000000\n";
     ASSERT_EQ(replaceFile(lock + "/owner", owner), ReplaceResult::Replaced);
 }
 
@@ -51,7 +53,7 @@ int waitForChild(pid_t pid) {
 
 // --- A holder on this very computer -------------------------------------------------------------
 
-enum class Holder { ProcessGone, ProcessLiving, ProcessOfAnotherUser };
+enum class Holder { ProcessGone, ProcessLiving, ProcessOfAnotherUser, GoneHereOnAnotherComputer };
 
 struct HolderCase {
     const char* what;
@@ -72,6 +74,7 @@ TEST_P(HolderOnThisComputer, IsJudgedGoneOnlyWhenItsProcessIsKnownToBeGone) {
     pid_t holder = 0;
     switch (c.holder) {
         case Holder::ProcessGone:
+        case Holder::GoneHereOnAnotherComputer:
             holder = fork();
             if (holder == 0) _exit(0);
             waitForChild(holder);
@@ -87,7 +90,11 @@ TEST_P(HolderOnThisComputer, IsJudgedGoneOnlyWhenItsProcessIsKnownToBeGone) {
             holder = getpid();  // root's, as the unprivileged waiter sees it (EPERM)
             break;
     }
-    placeLock(lockOf(dir), currentProcess().machine, holder);
+    // A process id means nothing on another computer, whatever runs here under it.
+    placeLock(lockOf(dir),
+              c.holder == Holder::GoneHereOnAnotherComputer ? "another computer"
+                                                            : currentProcess().machine,
+              holder);
     const RecordsLock::Timing timing{.staleMs = 60000, .waitMs = 1500};
 
     const pid_t waiter = fork();
@@ -111,10 +118,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HolderCase{"Gone", Holder::ProcessGone, RecordsLock::Result::Held},
                       HolderCase{"Living", Holder::ProcessLiving, RecordsLock::Result::Busy},
                       HolderCase{"OfAnotherUser", Holder::ProcessOfAnotherUser,
+                                 RecordsLock::Result::Busy},
+                      HolderCase{"OnAnotherComputer", Holder::GoneHereOnAnotherComputer,
                                  RecordsLock::Result::Busy}),
     [](const auto& info) { return std::string(info.param.what); });
 
-// --- The clocks of other computers ----------------------------------------------------------------
+// --- The clocks of other computers
+// ----------------------------------------------------------------
 
 struct ClockCase {
     const char* what;
@@ -173,13 +183,54 @@ TEST(RecordsLock, ALeftoverLockInAFolderThatRefusesNewFilesIsNotAwaited) {
             setresuid(kPlayer, kPlayer, kPlayer) != 0)
             _exit(99);
         int waits = 0;
-        RecordsLock lock(lockOf(dir), dir.path().toStdString(),
-                         {.staleMs = 60000, .waitMs = 60000}, [&](int) { ++waits; });
+        RecordsLock lock(lockOf(dir), dir.path().toStdString(), {.staleMs = 60000, .waitMs = 60000},
+                         [&](int) { ++waits; });
         const bool readOnly = lock.take() == RecordsLock::Result::FolderReadOnly;
         _exit((readOnly ? 1 : 0) | (waits == 0 ? 2 : 0));
     }
     EXPECT_EQ(waitForChild(waiter), 1 | 2) << "folder read-only, and no wait";
     chmod(dir.path().toStdString().c_str(), 0700);
+}
+
+// A lock left by another player's copy that was killed (made under that player's umask) is
+// broken by this player once it has stood unchanged for the stale time.
+TEST(RecordsLock, ALockLeftByAnotherPlayersKilledCopyIsBrokenAfterTheStaleTime) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to become two unprivileged players";
+    QTemporaryDir dir;
+    ASSERT_EQ(chmod(dir.path().toStdString().c_str(), 0777), 0);
+    const RecordsLock::Timing timing{.staleMs = 200, .waitMs = 3000, .ownerReadMs = 20};
+    const auto as = [&](uid_t uid, bool release) {
+        const pid_t child = fork();
+        if (child == 0) {
+            umask(022);
+            if (setgroups(0, nullptr) != 0 || setresgid(uid, uid, uid) != 0 ||
+                setresuid(uid, uid, uid) != 0)
+                _exit(99);
+            auto* lock = new RecordsLock(lockOf(dir), dir.path().toStdString(), timing, {});
+            const int taken = static_cast<int>(lock->take());
+            if (release) delete lock;
+            _exit(taken);  // without a release where the copy was killed
+        }
+        return waitForChild(child);
+    };
+    ASSERT_EQ(as(65533, false), static_cast<int>(RecordsLock::Result::Held));
+    EXPECT_EQ(as(kPlayer, true), static_cast<int>(RecordsLock::Result::Held));
+}
+
+// A holder whose lock was broken leaves the lock that another copy holds now when it lets go.
+TEST(RecordsLock, AReleaseLeavesALockThatIsNoLongerOurs) {
+    QTemporaryDir dir;
+    const RecordsLock::Timing timing{.staleMs = 200, .waitMs = 3000, .ownerReadMs = 20};
+    RecordsLock first(lockOf(dir), dir.path().toStdString(), timing, {});
+    ASSERT_EQ(first.take(), RecordsLock::Result::Held);
+    RecordsLock second(lockOf(dir), dir.path().toStdString(), timing, {});
+    ASSERT_EQ(second.take(), RecordsLock::Result::Held);  // the first one stood still
+    first.refresh();                                      // its beat, written nowhere now
+    EXPECT_FALSE(first.stillOurs());
+    first.release();
+    EXPECT_TRUE(second.stillOurs());
+    RecordsLock third(lockOf(dir), dir.path().toStdString(), {.staleMs = 60000, .waitMs = 300}, {});
+    EXPECT_EQ(third.take(), RecordsLock::Result::Busy);
 }
 
 // --- A holder held up -------------------------------------------------------------------------
@@ -213,6 +264,58 @@ TEST_F(HeldUpHolder, WhoseLockWasBrokenReadsAndMergesAgainInsteadOfReplacing) {
     EXPECT_TRUE(otherSaved);
     EXPECT_TRUE(outcome.saved);
     EXPECT_EQ(fileBytes(), "UnNamed\r\n 900 \r\nOther\r\n 800 \r\ne1\r\n 700 \r\n");
+}
+
+// A copy held up at its first renewal, so long that another copy breaks its lock and saves, and
+// a third takes the lock after it: continued, the held-up copy must neither make that lock its
+// own again nor put its old merge over what was saved.
+TEST_F(HeldUpHolder, HeldUpAtItsRenewalTakesNoLockBackFromTheCopiesAfterIt) {
+    writeTable({700});
+    const RecordsLock::Timing timing{.staleMs = 200, .waitMs = 5000, .ownerReadMs = 20};
+    table.setLockTiming(timing);
+    RecordsTable other(dir.path(), clock);
+    other.setLockTiming(timing);
+    ScriptedDialog otherDialog{QStringLiteral("Other")};
+    std::optional<RecordsLock> third;
+    bool otherSaved = false;
+    int pauses = 0;
+    table.setLockWait([&](int ms) {
+        if (ms == 0 && ++pauses == 1) {
+            other.Load_Best_Table();
+            otherSaved = other.Add_Record(800, otherDialog.asker()).saved;
+            third.emplace(table.lockPath().toStdString(), dir.path().toStdString(), timing,
+                          RecordsLock::Wait{});
+            EXPECT_EQ(third->take(), RecordsLock::Result::Held);
+        }
+        if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    });
+    table.Load_Best_Table();
+
+    EXPECT_TRUE(table.Add_Record(900, dialog.asker()).saved);
+    EXPECT_TRUE(otherSaved);
+    EXPECT_EQ(fileBytes(), "UnNamed\r\n 900 \r\nOther\r\n 800 \r\ne1\r\n 700 \r\n");
+}
+
+// A replace the file server refused for a moment is tried again within the same game end.
+TEST_F(HeldUpHolder, AReplaceRefusedForAMomentIsTriedAgainAtTheSameGameEnd) {
+    writeTable({700});
+    int pauses = 0;
+    const QString table_ = QString::fromStdString(path());
+    table.setLockWait([&](int ms) {
+        if (ms == 0 && ++pauses == 2) {
+            // Right before the replace something stands in the table's way...
+            ASSERT_TRUE(QFile::rename(table_, table_ + ".aside"));
+            ASSERT_TRUE(QDir().mkdir(table_));
+        } else if (ms > 0 && QFileInfo(table_).isDir()) {
+            // ...and is gone by the next try.
+            ASSERT_TRUE(QDir().rmdir(table_));
+            ASSERT_TRUE(QFile::rename(table_ + ".aside", table_));
+        }
+    });
+    table.Load_Best_Table();
+    EXPECT_TRUE(table.Add_Record(900, dialog.asker()).saved);
+    EXPECT_TRUE(table.pending().empty());
+    EXPECT_EQ(fileBytes(), "UnNamed\r\n 900 \r\ne1\r\n 700 \r\n");
 }
 
 // --- Results that could not be stored ---------------------------------------------------------

@@ -6,12 +6,15 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <set>
@@ -64,8 +67,8 @@ class PlainWindows final : public SettingsView {
 };
 
 std::set<QString> entriesOf(const QString& folder) {
-    const QStringList names =
-        QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System);
+    const QStringList names = QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries |
+                                                     QDir::Hidden | QDir::System);
     return {names.begin(), names.end()};
 }
 
@@ -78,24 +81,54 @@ struct HostileEntry {
 };
 
 const std::string kVictimBytes = "the player's own file\r\n";
-const std::string kOversized(kMaxTextFileBytes + 1, 'x');
 
 bool isFifo(const std::string& p) {
     struct stat st {};
     return lstat(p.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
 }
 
+bool isLinkTo(const std::string& p, const std::string& target) {
+    struct stat st {};
+    return lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode) &&
+           QFileInfo(QString::fromStdString(p)).symLinkTarget() == QString::fromStdString(target);
+}
+
+constexpr off_t kHundredMegabytes = 100 << 20;
+
 const HostileEntry kHostile[] = {
     {"AFifo", false, [](const auto& p, const auto&) { ASSERT_EQ(mkfifo(p.c_str(), 0666), 0); },
      isFifo},
-    {"ALinkToTheZeroDevice", false,
-     [](const auto& p, const auto&) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); },
-     [](const auto& p) { return ownTarget(p) == std::optional<std::string>("/dev/zero"); }},
+    // A zero device of the test's own where it may make one: a fault that writes through the
+    // link must not reach the system's.
+    {"ALinkToAZeroDevice", false,
+     [](const auto& p, const auto& victim) {
+         std::string node =
+             QFileInfo(QString::fromStdString(victim)).path().toStdString() + "/zero";
+         if (mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 5)) != 0) node = "/dev/zero";
+         ASSERT_EQ(symlink(node.c_str(), p.c_str()), 0);
+     },
+     [](const auto& p) {
+         struct stat st {};
+         return stat(p.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+     }},
     {"AFolder", false, [](const auto& p, const auto&) { ASSERT_EQ(mkdir(p.c_str(), 0777), 0); },
      [](const auto& p) { return QDir(QString::fromStdString(p)).isEmpty(); }},
-    {"AnOversizedFile", false,
-     [](const auto& p, const auto&) { ASSERT_TRUE(writeTextLines(p, {kOversized})); },
-     [](const auto& p) { return readWholeFile(p, 2 * kMaxTextFileBytes) == kOversized + "\r\n"; }},
+    {"AHundredMegabyteFile", false,
+     [](const auto& p, const auto&) {
+         ASSERT_TRUE(writeTextLines(p, {"Big", " 1 "}));
+         ASSERT_EQ(truncate(p.c_str(), kHundredMegabytes), 0);
+     },
+     [](const auto& p) {
+         struct stat st {};
+         std::string start(10, '\0');
+         std::ifstream(p, std::ios::binary).read(start.data(), 10);
+         return lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                st.st_size == kHundredMegabytes && start == "Big\r\n 1 \r\n";
+     }},
+    // The player's own link to a file whose size its server never reports right.
+    {"AFileWhoseSizeNeverMatches", false,
+     [](const auto& p, const auto&) { ASSERT_EQ(symlink("/proc/self/status", p.c_str()), 0); },
+     [](const auto& p) { return isLinkTo(p, "/proc/self/status"); }},
     {"AnotherUsersLinkToThePlayersFile", true,
      [](const auto& p, const auto& victim) {
          ASSERT_EQ(symlink(victim.c_str(), p.c_str()), 0);
@@ -161,16 +194,23 @@ INSTANTIATE_TEST_SUITE_P(SharedFolder, HostileEntries, ::testing::ValuesIn(kHost
 // table through other links exclude each other.
 TEST(SharedFolder, APlayersOwnLinkLeadsReadsAndWritesToItsTargetAndKeepsTheLink) {
     QTemporaryDir program;
-    QTemporaryDir share;
+    // Another file system where there is one, so that the temporary file must stand beside the
+    // target to be renamed over it; and a link relative to the folder it stands in.
+    QTemporaryDir share(QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm/zelmora-XXXXXX")
+                                                  : QString());
+    ASSERT_TRUE(share.isValid());
     const QString target = QDir(share.path()).filePath("table.txt");
     ASSERT_TRUE(writeTextLines(target.toStdString(), {"Far", " 700 "}));
     const QString link = QDir(program.path()).filePath(RecordsTable::kFileName);
-    ASSERT_EQ(symlink(target.toStdString().c_str(), link.toStdString().c_str()), 0);
+    const QString relative = QDir(program.path()).relativeFilePath(target);
+    ASSERT_TRUE(relative.startsWith(QStringLiteral("..")));
+    ASSERT_EQ(symlink(relative.toStdString().c_str(), link.toStdString().c_str()), 0);
     FixedClock clock;
     RecordsTable table(program.path(), clock);
     ScriptedDialog dialog;
 
-    EXPECT_EQ(table.lockPath(), target + ".lock");
+    EXPECT_EQ(QFileInfo(table.lockPath()).absolutePath(), share.path())
+        << table.lockPath().toStdString();
     EXPECT_EQ(table.Load_Best_Table(), RecordsTable::LoadStatus::Loaded);
     EXPECT_TRUE(table.Add_Record(900, dialog.asker()).saved);
 
@@ -224,12 +264,11 @@ TEST(SharedFolder, ASettingsSaveThatCannotBeWrittenWholeLeavesTheOldFile) {
         PlainWindows windows;
         SettingsFile settings(dir.path(), windows);
         const std::string path = settings.filePath().toStdString();
-        ASSERT_TRUE(writeTextLines(path, {" 100 ", " 200 ", "True", " 1 ", " 2 ", "False",
-                                          "False", " 1 "}));
+        ASSERT_TRUE(writeTextLines(
+            path, {" 100 ", " 200 ", "True", " 1 ", " 2 ", "False", "False", " 1 "}));
         const auto before = readWholeFile(path);
 
-        EXPECT_EQ(inChild([&] { return settings.Save_Settings() ? 1 : 0; }, {}, limit), 0)
-            << limit;
+        EXPECT_EQ(inChild([&] { return settings.Save_Settings() ? 1 : 0; }, {}, limit), 0) << limit;
         EXPECT_EQ(readWholeFile(path), before) << limit;
         EXPECT_EQ(entriesOf(dir.path()), std::set<QString>{SettingsFile::kFileName}) << limit;
     }
@@ -239,6 +278,38 @@ INSTANTIATE_TEST_SUITE_P(SharedFolder, WriteLimit,
                          ::testing::Values(WriteLimitCase{"NothingFits", 0},
                                            WriteLimitCase{"OnePageFits", 4096}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// A folder that refuses new files, whose table may be written: the table is rewritten in place,
+// and a disk that fills up on the way leaves its old bytes as they were. Seen as a player
+// without root's powers, for whom the folder's permissions apply.
+TEST(SharedFolder, AnInPlaceRewriteThatCannotGrowTheTableLeavesItAsItWas) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to become an unprivileged player";
+    QTemporaryDir dir;
+    FixedClock clock;
+    RecordsTable table(dir.path(), clock);
+    const std::string path = table.filePath().toStdString();
+    std::vector<std::string> lines;
+    for (int i = 0; i < 40; ++i) {
+        lines.push_back("Entry" + std::to_string(i));
+        lines.push_back(" " + std::to_string(10000 - i) + " ");
+    }
+    ASSERT_TRUE(writeTextLines(path, lines));
+    ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+    ASSERT_EQ(chmod(dir.path().toStdString().c_str(), 0555), 0);
+    const auto before = readWholeFile(path);
+
+    const int code = inChild(
+        [&] {
+            table.Load_Best_Table();
+            ScriptedDialog dialog;
+            const auto outcome = table.Add_Record(20000, dialog.asker());
+            return (outcome.saved ? 1 : 0) | (table.pending().size() == 1 ? 2 : 0);
+        },
+        kPlayer, static_cast<rlim_t>(before->size()));
+    EXPECT_EQ(code, 2) << "not saved, pending";
+    EXPECT_EQ(readWholeFile(path), before);
+    chmod(dir.path().toStdString().c_str(), 0700);
+}
 
 // A disk without free inodes refuses the lock and the probe with ENOSPC: that is no folder that
 // refuses new files, and the table must not be rewritten in place, unlocked, where a failing
@@ -265,9 +336,12 @@ TEST(SharedFolder, ADiskWithoutFreeInodesKeepsTheTableAsItIsAndTheResultPending)
         }
     }
     ScriptedDialog dialog;
+    int waits = 0;
+    table.setLockWait([&](int ms) { waits += ms > 0 ? 1 : 0; });
     table.Load_Best_Table();
     const auto outcome = table.Add_Record(100000, dialog.asker());
 
+    EXPECT_EQ(waits, 0) << "a full disk is no lock to wait for";
     EXPECT_FALSE(outcome.saved);
     EXPECT_EQ(table.pending().size(), 1u);
     EXPECT_EQ(readWholeFile(path), "Best\r\n 99060 \r\n");
@@ -284,9 +358,11 @@ TEST(SharedFolder, LeftoversOfDeadCopiesGoOnceClearlyOldAndNothingElseDoes) {
         const timespec times[2] = {{time(nullptr) - seconds, 0}, {time(nullptr) - seconds, 0}};
         ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
     };
-    for (const char* name : {"ZelmoraFathers.txt.tmp-old1", "ZelmoraVelk.ini.tmp-old2",
-                             ".zelmora-probe-old3", "ZelmoraFathers.txt.tmp-new4", "mine.tmp-old5"})
+    for (const char* name :
+         {"ZelmoraFathers.txt.tmp-old1", "ZelmoraVelk.ini.tmp-old2", ".zelmora-probe-old3",
+          "ZelmoraFathers.txt.tmp-new4", "mine.tmp-old5", "ZelmoraFathers.txt.tmp-mid7"})
         ASSERT_TRUE(writeTextLines(at(name), {"x"}));
+    age(at("ZelmoraFathers.txt.tmp-mid7"), 300);  // a slow copy's, perhaps: not yet clearly old
     for (const char* name : {"ZelmoraFathers.txt.tmp-old1", "ZelmoraVelk.ini.tmp-old2",
                              ".zelmora-probe-old3", "mine.tmp-old5"})
         age(at(name), 3600);
@@ -302,7 +378,7 @@ TEST(SharedFolder, LeftoversOfDeadCopiesGoOnceClearlyOldAndNothingElseDoes) {
 
     EXPECT_EQ(entriesOf(dir.path()),
               (std::set<QString>{"ZelmoraFathers.txt", "ZelmoraFathers.txt.tmp-new4",
-                                 "mine.tmp-old5", "kept.txt"}));
+                                 "ZelmoraFathers.txt.tmp-mid7", "mine.tmp-old5", "kept.txt"}));
     EXPECT_EQ(readWholeFile(kept), "kept\r\n");
 }
 
