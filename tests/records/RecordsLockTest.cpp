@@ -235,26 +235,36 @@ TEST(RecordsLock, AReleaseLeavesALockThatIsNoLongerOurs) {
 
 // --- A holder held up -------------------------------------------------------------------------
 
-class HeldUpHolder : public RecordsFixture {};
+// This copy's table and another copy's in the same folder, with a short stale time.
+class HeldUpHolder : public RecordsFixture {
+  protected:
+    void SetUp() override {
+        writeTable({700});
+        table.setLockTiming(timing);
+        other.setLockTiming(timing);
+    }
+    // Another copy's whole game end, run while this copy is held up.
+    bool otherSaves() {
+        other.Load_Best_Table();
+        return other.Add_Record(800, otherDialog.asker()).saved;
+    }
+
+    const RecordsLock::Timing timing{.staleMs = 200, .waitMs = 5000, .ownerReadMs = 20};
+    RecordsTable other{dir.path(), clock};
+    ScriptedDialog otherDialog{QStringLiteral("Other")};
+    static constexpr const char* kAllThree =
+        "UnNamed\r\n 900 \r\nOther\r\n 800 \r\ne1\r\n 700 \r\n";
+};
 
 // A copy stopped right before its replace for longer than the stale time: another copy breaks
 // its lock and stores its own result. The stopped one, continued, must not put its old merge
 // over that: it finds its token gone, reads again and merges.
 TEST_F(HeldUpHolder, WhoseLockWasBrokenReadsAndMergesAgainInsteadOfReplacing) {
-    writeTable({700});
-    const RecordsLock::Timing timing{.staleMs = 200, .waitMs = 5000, .ownerReadMs = 20};
-    table.setLockTiming(timing);
-    RecordsTable other(dir.path(), clock);
-    other.setLockTiming(timing);
-    ScriptedDialog otherDialog{QStringLiteral("Other")};
     bool otherSaved = false;
     int pauses = 0;
     table.setLockWait([&](int ms) {
         // The second pause of a save comes right before its replace.
-        if (ms == 0 && ++pauses == 2) {
-            other.Load_Best_Table();
-            otherSaved = other.Add_Record(800, otherDialog.asker()).saved;
-        }
+        if (ms == 0 && ++pauses == 2) otherSaved = otherSaves();
         if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     });
     table.Load_Best_Table();
@@ -263,26 +273,19 @@ TEST_F(HeldUpHolder, WhoseLockWasBrokenReadsAndMergesAgainInsteadOfReplacing) {
 
     EXPECT_TRUE(otherSaved);
     EXPECT_TRUE(outcome.saved);
-    EXPECT_EQ(fileBytes(), "UnNamed\r\n 900 \r\nOther\r\n 800 \r\ne1\r\n 700 \r\n");
+    EXPECT_EQ(fileBytes(), kAllThree);
 }
 
 // A copy held up at its first renewal, so long that another copy breaks its lock and saves, and
 // a third takes the lock after it: continued, the held-up copy must neither make that lock its
 // own again nor put its old merge over what was saved.
 TEST_F(HeldUpHolder, HeldUpAtItsRenewalTakesNoLockBackFromTheCopiesAfterIt) {
-    writeTable({700});
-    const RecordsLock::Timing timing{.staleMs = 200, .waitMs = 5000, .ownerReadMs = 20};
-    table.setLockTiming(timing);
-    RecordsTable other(dir.path(), clock);
-    other.setLockTiming(timing);
-    ScriptedDialog otherDialog{QStringLiteral("Other")};
     std::optional<RecordsLock> third;
     bool otherSaved = false;
     int pauses = 0;
     table.setLockWait([&](int ms) {
         if (ms == 0 && ++pauses == 1) {
-            other.Load_Best_Table();
-            otherSaved = other.Add_Record(800, otherDialog.asker()).saved;
+            otherSaved = otherSaves();
             third.emplace(table.lockPath().toStdString(), dir.path().toStdString(), timing,
                           RecordsLock::Wait{});
             EXPECT_EQ(third->take(), RecordsLock::Result::Held);
@@ -293,12 +296,11 @@ TEST_F(HeldUpHolder, HeldUpAtItsRenewalTakesNoLockBackFromTheCopiesAfterIt) {
 
     EXPECT_TRUE(table.Add_Record(900, dialog.asker()).saved);
     EXPECT_TRUE(otherSaved);
-    EXPECT_EQ(fileBytes(), "UnNamed\r\n 900 \r\nOther\r\n 800 \r\ne1\r\n 700 \r\n");
+    EXPECT_EQ(fileBytes(), kAllThree);
 }
 
 // A replace the file server refused for a moment is tried again within the same game end.
 TEST_F(HeldUpHolder, AReplaceRefusedForAMomentIsTriedAgainAtTheSameGameEnd) {
-    writeTable({700});
     int pauses = 0;
     const QString table_ = QString::fromStdString(path());
     table.setLockWait([&](int ms) {

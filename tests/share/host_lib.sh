@@ -6,6 +6,9 @@
 #   share_need WHY TOOL...     skips unless every TOOL is on the path (or in /usr/sbin), and
 #                              unless root, FUSE and UTS namespaces are there (WHY: what needs root)
 #   on_host NAME CMD... &      runs CMD with its own host name (a UTS namespace of its own)
+#   share_teardown UNMOUNT SERVER_PID
+#                              unmounts $share_mounts with the FUSE tool UNMOUNT, stops
+#                              $share_clients and the server, removes $share_work
 
 share_skip() {
     echo "SKIP: $*"
@@ -29,4 +32,18 @@ on_host() {
     local name=$1
     shift
     exec unshare -u sh -c 'hostname "$0" && exec "$@"' "$name" "$@"
+}
+
+share_teardown() {
+    local unmount=$1 server=$2 m
+    trap '' PIPE
+    set +e
+    for m in "${share_mounts[@]}"; do
+        "$unmount" -u "$m" 2>/dev/null || "$unmount" -u -z "$m" 2>/dev/null || true
+    done
+    for m in "${share_clients[@]}" $server; do
+        kill "$m" 2>/dev/null || true
+        wait "$m" 2>/dev/null || true
+    done
+    rm -rf "$share_work"
 }

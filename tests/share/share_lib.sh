@@ -25,23 +25,7 @@ share_clients=()
 share_sshd=
 mkdir -p "$share_dir"
 
-share_cleanup() {
-    local m
-    trap '' PIPE
-    set +e
-    for m in "${share_mounts[@]}"; do
-        fusermount3 -u "$m" 2>/dev/null || fusermount3 -u -z "$m" 2>/dev/null || true
-    done
-    for m in "${share_clients[@]}"; do
-        kill "$m" 2>/dev/null || true
-        wait "$m" 2>/dev/null || true
-    done
-    if [ -n "$share_sshd" ]; then
-        kill "$share_sshd" 2>/dev/null || true
-        wait "$share_sshd" 2>/dev/null || true
-    fi
-    rm -rf "$share_work"
-}
+share_cleanup() { share_teardown fusermount3 "$share_sshd"; }
 
 share_start() {
     local sshd_bin

@@ -45,23 +45,7 @@ share_smbd=
 share_password=$(od -An -tx1 -N12 /dev/urandom | tr -d ' \n')
 mkdir -p "$share_dir"
 
-share_cleanup() {
-    local m
-    trap '' PIPE
-    set +e
-    for m in "${share_mounts[@]}"; do
-        fusermount -u "$m" 2>/dev/null || fusermount -u -z "$m" 2>/dev/null || true
-    done
-    for m in "${share_clients[@]}"; do
-        kill "$m" 2>/dev/null || true
-        wait "$m" 2>/dev/null || true
-    done
-    if [ -n "$share_smbd" ]; then
-        kill "$share_smbd" 2>/dev/null || true
-        wait "$share_smbd" 2>/dev/null || true
-    fi
-    rm -rf "$share_work"
-}
+share_cleanup() { share_teardown fusermount "$share_smbd"; }
 
 share_start() {
     local d=$share_work/server
