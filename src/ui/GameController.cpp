@@ -252,7 +252,8 @@ SettingsFile& GameController::settingsFile() {
 void GameController::Fill_Best_Table() {
     tableLines_ = recordsTable().Fill_Best_Table();
     std::vector<bool> unsaved;
-    for (const RecordsTable::Entry& entry : recordsTable().entries()) unsaved.push_back(entry.pending);
+    for (const RecordsTable::Entry& entry : recordsTable().entries())
+        unsaved.push_back(entry.pending);
     window_->showRecordsList(tableLines_, unsaved);
 }
 

@@ -20,6 +20,8 @@
 //       one game: reads the table, (revoke: takes away the read permission of the file),
 //       enters the result, and prints the load status, whether the file was saved and the
 //       table as it then stands
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QThread>
@@ -28,7 +30,6 @@
 #include <random>
 #include <set>
 #include <string>
-#include <unistd.h>
 
 #include "platform/Clock.h"
 #include "records/RecordsTable.h"
