@@ -107,9 +107,26 @@ drop_until_name_dialog() {
 }
 
 start_display() {
-    # The X server picks a free display itself and tells us which.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    pids+=($!)
+    if [ -n "${ZELMORA_SMB_NAMESPACES:-}" ]; then
+        # In a process namespace of its own (the SMB share's) every display's lock file names a
+        # process this namespace cannot see, so the X server would take for free a display that
+        # another test's server holds, and break it. Such a test takes a number far above the
+        # ones the others count up from, and tries the next where one is taken.
+        local n
+        for n in $((300 + RANDOM % 300)) $((600 + RANDOM % 300)) $((900 + RANDOM % 300)); do
+            [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+            Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log" &
+            pids+=($!)
+            if wait_for 20 test -e "/tmp/.X11-unix/X$n"; then
+                echo "$n" >"$work/display"
+                break
+            fi
+        done
+    else
+        # The X server picks a free display itself and tells us which.
+        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+        pids+=($!)
+    fi
     wait_for 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     DISPLAY=":$(head -n1 "$work/display")"
     export DISPLAY
