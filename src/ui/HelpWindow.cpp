@@ -9,6 +9,7 @@
 
 #include "ui/GameTimer.h"
 #include "ui/MainWindowControls.h"
+#include "ui/MapPlacement.h"
 #include "ui/ToolbarFrame.h"
 #include "ui/Twips.h"
 
@@ -39,6 +40,7 @@ HelpWindow::HelpWindow(QWidget* mainWindow)
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(QStringLiteral("Справка"));
     frameAsToolbar(this);
+    placeAtMaps(this);
     setAutoFillBackground(true);
     setBackColor(this, kBlue);
     // Only the page opening and the widening change the size; the player cannot.
@@ -72,7 +74,10 @@ HelpWindow::HelpWindow(QWidget* mainWindow)
 }
 
 // Every page ends with a close, which lets go of the window: each page is a window of its own.
+// Where the window manager takes a place only at a map, each page also maps a native window of
+// its own.
 void HelpWindow::showPage() {
+    if (!windowManagerMovesWindows()) mapAnewAtNextShow(this);
     Form_Load();
     emit pageLoaded();
     exec();
@@ -83,7 +88,7 @@ void HelpWindow::Form_Load() {
     txtText_->setPlainText(strText);
     // Outer edges: the left 20 twips right of the main window, the bottoms level.
     if (main_) {
-        const QRect main = main_->frameGeometry();
+        const QRect main = outerFrame(main_);
         bottomLeft_ =
             QPoint(main.left() + main.width() + twipsToPixels(kGap), main.top() + main.height());
         placeFrame();
@@ -146,18 +151,21 @@ void HelpWindow::fitText() {
 // Before the first page has been seen framed, the main window's frame stands in for its own.
 QSize HelpWindow::frameExtent() const {
     if (frameKnown_) return frame_;
-    if (main_) return main_->frameGeometry().size() - main_->size();
+    if (main_) return outerFrame(main_).size() - main_->size();
     return {};
 }
 
 // The frame's top left corner, from the bottom left one and the outer height.
 void HelpWindow::placeFrame() {
     framePlaced_ = frameExtent();
-    move(bottomLeft_.x(), bottomLeft_.y() - height() - framePlaced_.height());
+    moveFrameTo(this, QPoint(bottomLeft_.x(), bottomLeft_.y() - height() - framePlaced_.height()));
 }
 
+// Where the window manager does not carry out moves, Qt hears of a page's frame only when the
+// page widens, and then of the window manager's whole frame window: the pages keep the main
+// window's frame.
 void HelpWindow::rememberFrame() {
-    if (!isVisible()) return;
+    if (!isVisible() || !windowManagerMovesWindows()) return;
     const QSize frame = frameGeometry().size() - size();
     // A window manager reports the frame a moment after the window appears.
     if (frame.isNull() && !frameExtent().isNull()) return;

@@ -12,6 +12,7 @@
 #include "platform/Numeric.h"
 #include "ui/AppIcon.h"
 #include "ui/GameController.h"
+#include "ui/MapPlacement.h"
 #include "ui/Twips.h"
 #include "ui/WellPainter.h"
 #include "ui/WindowPlaces.h"
@@ -315,8 +316,8 @@ void MainWindow::paintEvent(QPaintEvent*) {
 
 // A window's outer width; one that has not been shown yet is given the main window's frame.
 int MainWindow::outerWidth(const QWidget* window) const {
-    if (window->isVisible()) return window->frameGeometry().width();
-    return window->width() + frameGeometry().width() - width();
+    if (window->isVisible()) return outerFrame(window).width();
+    return window->width() + outerFrame(this).width() - width();
 }
 
 void MainWindow::chkAuto_Click() {
@@ -325,7 +326,7 @@ void MainWindow::chkAuto_Click() {
     QWidget* statistic = side_.statistic();
     QWidget* future = side_.future();
     const DockedPlaces places =
-        dockedPlaces(frameGeometry(), outerWidth(records), outerWidth(future));
+        dockedPlaces(outerFrame(this), outerWidth(records), outerWidth(future));
     SideWindows::showAt(records, places.records);
     ui_.chkRec->setChecked(true);
     SideWindows::showAt(statistic, places.statistic);

@@ -1,9 +1,9 @@
 #include "ui/SideWindows.h"
 
 #include <QListWidget>
-#include <QWindow>
 
 #include "ui/FutureWindow.h"
+#include "ui/MapPlacement.h"
 #include "ui/RecordsWindow.h"
 #include "ui/StatisticWindow.h"
 
@@ -43,7 +43,10 @@ void SideWindows::drawFuture(const std::array<FigureSlot, 6>& queue) {
 }
 
 void SideWindows::setShown(QWidget* window, bool shown) {
-    if (shown) {
+    if (shown && !window->isVisible() && !windowManagerMovesWindows()) {
+        // A window manager that does not carry out moves takes a place only at a map.
+        showAt(window, window->frameGeometry().topLeft());
+    } else if (shown) {
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
         window->show();
     } else {
@@ -53,11 +56,13 @@ void SideWindows::setShown(QWidget* window, bool shown) {
 
 // A window manager frames a window at its first show where it was moved, but places a window
 // it framed before by its client area; a hidden window is therefore shown as for the first time.
+// One that does not carry out moves takes a place only at a map: a shown window is hidden first.
 void SideWindows::showAt(QWidget* window, QPoint frame) {
     window->setWindowState(Qt::WindowNoState);
-    if (!window->isVisible() && window->windowHandle()) window->windowHandle()->destroy();
-    window->move(frame);
-    setShown(window, true);
+    if (!windowManagerMovesWindows()) window->hide();
+    mapAnewAtNextShow(window);
+    moveFrameTo(window, frame);
+    window->show();
 }
 
 void SideWindows::unloadByProgram() {

@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QTimer>
 
+#include "ui/MapPlacement.h"
 #include "ui/ToolbarFrame.h"
 #include "ui/Twips.h"
 
@@ -18,6 +19,7 @@ ToolWindow::ToolWindow(QWidget* mainWindow, const QString& name, const QString& 
     setWindowTitle(title);
     setFixedSize(twipsToPixels(width), twipsToPixels(height));
     frameAsToolbar(this);
+    placeAtMaps(this);
 }
 
 void ToolWindow::unloadByProgram() {
