@@ -99,8 +99,10 @@ void HelpWindow::Form_Load() {
 
 void HelpWindow::tmrResize_Timer() {
     rememberFrame();
-    // The first page was placed with the main window's frame; its own may differ.
-    if (frameExtent() != framePlaced_) placeFrame();
+    // The first page was placed with the main window's frame; its own may differ. And a window
+    // manager that frames the page only after it was put leaves the client area where it stood,
+    // the frame then out of place by its own width.
+    if (frameExtent() != framePlaced_ || frameOutOfPlace()) placeFrame();
     setOuterWidth(outerWidth_ + kStep);
     if (outerWidth_ > kFullWidth) {
         fitText();
@@ -158,7 +160,18 @@ QSize HelpWindow::frameExtent() const {
 // The frame's top left corner, from the bottom left one and the outer height.
 void HelpWindow::placeFrame() {
     framePlaced_ = frameExtent();
-    moveFrameTo(this, QPoint(bottomLeft_.x(), bottomLeft_.y() - height() - framePlaced_.height()));
+    moveFrameTo(this, framePlace());
+}
+
+QPoint HelpWindow::framePlace() const {
+    return {bottomLeft_.x(), bottomLeft_.y() - height() - framePlaced_.height()};
+}
+
+// Where the page's frame is known and the window manager carries out moves, whether the frame
+// stands elsewhere than where the page was put.
+bool HelpWindow::frameOutOfPlace() const {
+    if (!frameKnown_ || !isVisible() || !windowManagerMovesWindows()) return false;
+    return frameGeometry().topLeft() != framePlace();
 }
 
 // Where the window manager does not carry out moves, Qt hears of a page's frame only when the

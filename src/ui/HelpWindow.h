@@ -54,6 +54,8 @@ class HelpWindow : public QDialog {
     QSize frameExtent() const;
     void rememberFrame();
     void placeFrame();
+    QPoint framePlace() const;
+    bool frameOutOfPlace() const;
 
     QPointer<QWidget> main_;
     QTextEdit* txtText_;

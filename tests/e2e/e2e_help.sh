@@ -100,7 +100,7 @@ for ((page = 1; page <= pages; page++)); do
     help=$(wait_page "$previous") || fail "page $page did not open and widen"
     read -r -a h <<<"$(outer_of "$help")"
     read -r -a m <<<"$(outer_of "$main")"
-    [ "${h[0]}" -eq $((m[1] + 1)) ] || fail "page $page: left edge ${h[0]}, main window's right ${m[1]}"
+    [ "${h[0]}" -eq $((m[1] + 1)) ] || fail "page $page: left edge ${h[0]}, main window's right ${m[1]} (page's client area $(client_of "$help" | tr '\n' ' ')frame $(frame_of "$help"))"
     [ "${h[3]}" -eq "${m[3]}" ] || fail "page $page: bottom ${h[3]}, main window's ${m[3]}"
     if [ "$page" -eq 1 ]; then
         [ "$(pixel "$list_x" "$list_y")" = "#FF0000" ] || fail "the records list is not lit red: $(pixel "$list_x" "$list_y") at $list_x $list_y"
