@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <cstring>
 
-#include "ui/GravityTimer.h"
+#include "ui/widgets/GravityTimer.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

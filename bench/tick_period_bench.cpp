@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "ui/GravityTimer.h"
+#include "ui/widgets/GravityTimer.h"
 
 namespace {
 

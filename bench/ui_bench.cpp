@@ -21,9 +21,9 @@
 
 #include "platform/Clock.h"
 #include "platform/Random.h"
-#include "ui/GameController.h"
-#include "ui/MainWindow.h"
-#include "ui/Twips.h"
+#include "ui/flow/GameController.h"
+#include "ui/widgets/Twips.h"
+#include "ui/windows/MainWindow.h"
 
 namespace zelmora {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "engine/Colors.h"
-#include "ui/GameController.h"
-#include "ui/GameStyle.h"
-#include "ui/MainWindow.h"
-#include "ui/Twips.h"
+#include "ui/flow/GameController.h"
+#include "ui/widgets/GameStyle.h"
+#include "ui/widgets/Twips.h"
+#include "ui/windows/MainWindow.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

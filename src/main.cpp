@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ui/GameController.h"
-#include "ui/GameStyle.h"
-#include "ui/MainWindow.h"
-#include "ui/PlatformChoice.h"
-#include "ui/Twips.h"
+#include "ui/desktop/PlatformChoice.h"
+#include "ui/flow/GameController.h"
+#include "ui/widgets/GameStyle.h"
+#include "ui/widgets/Twips.h"
+#include "ui/windows/MainWindow.h"
 
 namespace {
 

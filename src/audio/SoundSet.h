@@ -5,7 +5,7 @@
 
 #include "audio/MusikModule.h"
 #include "audio/SoundImage.h"
-#include "engine/GameView.h"
+#include "engine/GameElements.h"
 
 namespace zelmora {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "engine/Colors.h"
-#include "engine/GameView.h"
+#include "engine/GameElements.h"
 
 namespace zelmora {
 

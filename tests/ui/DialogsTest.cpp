@@ -7,9 +7,9 @@
 #include <QTest>
 #include <functional>
 
-#include "ui/EnterNameDialog.h"
-#include "ui/GameOverDialog.h"
-#include "ui/MotifHints.h"
+#include "ui/desktop/MotifHints.h"
+#include "ui/windows/EnterNameDialog.h"
+#include "ui/windows/GameOverDialog.h"
 
 namespace zelmora {
 namespace {

@@ -10,10 +10,10 @@
 #include <functional>
 
 #include "MainWindowFixture.h"
-#include "ui/ControlTable.h"
-#include "ui/GameOverDialog.h"
-#include "ui/MainWindowControls.h"
-#include "ui/Twips.h"
+#include "ui/widgets/ControlTable.h"
+#include "ui/widgets/Twips.h"
+#include "ui/windows/GameOverDialog.h"
+#include "ui/windows/MainWindowControls.h"
 
 namespace zelmora::testing {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/GravityTimer.h"
+#include "ui/widgets/GravityTimer.h"
 
 namespace zelmora::testing {
 namespace {

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "MainWindowFixture.h"
-#include "ui/GameTimer.h"
-#include "ui/HelpTour.h"
-#include "ui/HelpWindow.h"
-#include "ui/MotifHints.h"
-#include "ui/Twips.h"
+#include "ui/desktop/MotifHints.h"
+#include "ui/flow/HelpTour.h"
+#include "ui/widgets/GameTimer.h"
+#include "ui/widgets/Twips.h"
+#include "ui/windows/HelpWindow.h"
 
 namespace zelmora::testing {
 namespace {

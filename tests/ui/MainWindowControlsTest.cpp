@@ -6,8 +6,8 @@
 #include <string>
 
 #include "MainWindowFixture.h"
-#include "ui/FutureWindow.h"
-#include "ui/Twips.h"
+#include "ui/widgets/Twips.h"
+#include "ui/windows/FutureWindow.h"
 
 namespace zelmora::testing {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "platform/Clock.h"
 #include "platform/Random.h"
-#include "ui/GameController.h"
-#include "ui/MainWindow.h"
+#include "ui/flow/GameController.h"
+#include "ui/windows/MainWindow.h"
 
 // Readable strings in failure messages.
 inline void PrintTo(const QString& text, std::ostream* os) {

@@ -1,7 +1,7 @@
 #include <QTest>
 
 #include "MainWindowFixture.h"
-#include "ui/Twips.h"
+#include "ui/widgets/Twips.h"
 
 namespace zelmora::testing {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "ui/PlatformChoice.h"
+#include "ui/desktop/PlatformChoice.h"
 
 namespace zelmora::testing {
 namespace {

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "MainWindowFixture.h"
-#include "ui/CaptionLabel.h"
-#include "ui/Twips.h"
+#include "ui/widgets/CaptionLabel.h"
+#include "ui/widgets/Twips.h"
 
 namespace zelmora::testing {
 namespace {

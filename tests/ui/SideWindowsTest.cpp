@@ -11,12 +11,12 @@
 #include <string>
 
 #include "engine/Figures.h"
-#include "ui/AppIcon.h"
-#include "ui/FutureWindow.h"
-#include "ui/MotifHints.h"
-#include "ui/RecordsWindow.h"
-#include "ui/StatisticWindow.h"
-#include "ui/Twips.h"
+#include "ui/desktop/MotifHints.h"
+#include "ui/widgets/AppIcon.h"
+#include "ui/widgets/Twips.h"
+#include "ui/windows/FutureWindow.h"
+#include "ui/windows/RecordsWindow.h"
+#include "ui/windows/StatisticWindow.h"
 
 namespace zelmora {
 namespace {

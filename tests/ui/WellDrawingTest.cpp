@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "MainWindowFixture.h"
-#include "ui/Twips.h"
+#include "ui/widgets/Twips.h"
 
 namespace zelmora::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "ui/WindowPlaces.h"
+#include "ui/desktop/WindowPlaces.h"
 
 namespace zelmora::testing {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 
-#include "ui/GameStyle.h"
-#include "ui/Twips.h"
+#include "ui/widgets/GameStyle.h"
+#include "ui/widgets/Twips.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -6,7 +6,7 @@
 #include <QString>
 #include <cstdio>
 
-#include "ui/AppIcon.h"
+#include "ui/widgets/AppIcon.h"
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "ScreenScale.h"
-#include "ui/EnterNameDialog.h"
-#include "ui/GameOverDialog.h"
-#include "ui/HelpWindow.h"
 #include "ui/MainWindowFixture.h"
+#include "ui/windows/EnterNameDialog.h"
+#include "ui/windows/GameOverDialog.h"
+#include "ui/windows/HelpWindow.h"
 
 namespace zelmora::testing {
 namespace {

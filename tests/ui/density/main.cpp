@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "ScreenScale.h"
-#include "ui/GameStyle.h"
-#include "ui/Twips.h"
+#include "ui/widgets/GameStyle.h"
+#include "ui/widgets/Twips.h"
 
 namespace zelmora::testing {
 double screenScale = 1.0;

@@ -1,0 +1,266 @@
+#include "ui/flow/GameController.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include "platform/Clock.h"
+#include "platform/Random.h"
+#include "ui/desktop/KeyPreview.h"
+#include "ui/desktop/PaintingWait.h"
+#include "ui/flow/HelpTour.h"
+#include "ui/windows/EnterNameDialog.h"
+#include "ui/windows/GameOverDialog.h"
+#include "ui/windows/MainWindow.h"
+
+namespace zelmora {
+
+GameController::GameController(RandomSource* random, Clock* clock) {
+    if (random == nullptr) {
+        ownRandom_ = std::make_unique<Random>();
+        random = ownRandom_.get();
+    }
+    if (clock == nullptr) {
+        ownClock_ = std::make_unique<SystemClock>();
+        clock = ownClock_.get();
+    }
+    clock_ = clock;
+    programFolder = QCoreApplication::applicationDirPath();
+
+    // The window shows the game from the first start on; until then nothing draws.
+    window_ = std::make_unique<MainWindow>(*this);
+    game_ = std::make_unique<Game>(*window_, *random, *clock_);
+    standing_ = std::make_unique<Standing>(*window_);
+    tour_ = std::make_unique<HelpTour>(*window_, *random, sounds_);
+    windowSettings_ = std::make_unique<WindowSettings>(*window_);
+    // The sounds outlive the window: without it they are silent.
+    musik_.setMusicSwitch([this] { return window_ && window_->musicOn(); });
+    wireControls();
+
+    askPlayerName = [this]() -> std::optional<QString> {
+        EnterNameDialog dialog(window_.get());
+        dialog.exec();
+        if (dialog.bCancelRecord) return std::nullopt;
+        return dialog.PlayerName;
+    };
+    askPlayAgain = [this] {
+        GameOverDialog dialog(window_.get());
+        dialog.exec();
+        return dialog.blnContinue;
+    };
+    endProcess = [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+        QCoreApplication::exit(0);
+    };
+}
+
+GameController::~GameController() = default;
+
+void GameController::wireControls() {
+    MainWindowControls& u = window_->ui();
+    Game& g = *game_;
+    new KeyPreview(
+        window_.get(), [this](int vk) { Form_KeyDown(vk); }, [this](int vk) { Form_KeyUp(vk); });
+    connect(u.chkPause, &QPushButton::toggled, this, [this] { chkPause_Click(); });
+    connect(u.chkDemo, &QPushButton::toggled, this, [this] { chkDemo_Click(); });
+    connect(u.chkHelp, &QPushButton::toggled, this, [this] { tour_->chkHelp_Click(); });
+
+    // The control pad: a press moves, a release resets the colours and hands the focus back.
+    MainWindow& w = *window_;
+    connect(u.cmdLeftRight0, &QPushButton::pressed, this, [&g] { g.Press_Left_Right(0); });
+    connect(u.cmdLeftRight2, &QPushButton::pressed, this, [&g] { g.Press_Left_Right(2); });
+    for (QPushButton* b : {u.cmdLeftRight0, u.cmdLeftRight2})
+        connect(b, &QPushButton::released, this, [&g, &w] {
+            g.Release_Left_Right();
+            w.focusWell();
+        });
+    connect(u.cmdRotate0, &QPushButton::pressed, this, [&g] { g.Press_Rotate(); });
+    connect(u.cmdRotate0, &QPushButton::released, this, [&g, &w] {
+        g.Release_Rotate();
+        w.focusWell();
+    });
+    connect(u.cmdDown, &QPushButton::pressed, this, [&g, &w] {
+        g.Press_Down();
+        w.focusWell();  // the button is disabled now and cannot report its release
+    });
+    connect(u.cmdDown, &QPushButton::released, this, [&w] { w.focusWell(); });
+
+    connect(u.tmrDown, &GravityTimer::tick, this, [this] { tmrDown_Timer(); });
+    connect(u.tmrLevel, &GameTimer::tick, this, [&g] { g.tmrLevel_Timer(); });
+    connect(u.tmrMigCountLines, &GameTimer::tick, this, [&g] { g.tmrMigCountLines_Timer(); });
+    connect(u.tmrMigMenuControls, &GameTimer::tick, this,
+            [this] { standing_->tmrMigMenuControls_Timer(); });
+    connect(u.tmrDemo, &GameTimer::tick, this, [&g] { g.tmrDemo_Timer(); });
+
+    connect(&w, &MainWindow::closing, this, [this] { Form_Unload(); });
+}
+
+// --- Start --------------------------------------------------------------------------------------
+
+void GameController::Form_Load() {
+    window_->placeAtScreenCentre();
+    Start_Game();
+}
+
+void GameController::Start_Game() {
+    QDir::setCurrent(programFolder);
+    standing_->setMenuColor(window_->menuColor());
+    window_->untickDemo();
+    window_->setTimer(Timer::Demo, false);
+    game_->New_Game(window_->paused());
+    loadRecords();
+    game_->Show_New_Game();
+    restoreWindows();
+    window_->drawFuture();
+    sounds_.load(QDir(programFolder).absolutePath().toStdString());
+}
+
+void GameController::loadRecords() {
+    recordsTable().Load_Best_Table();
+    Fill_Best_Table();
+    standing_->startGame(static_cast<int>(tableLines_.size()));
+}
+
+// The settings once per process; then the side-window boxes tell which windows show.
+void GameController::restoreWindows() {
+    if (!blnSettingsLoaded) {
+        settingsFile().Load_Settings();
+        windowSettings_->showPending();
+        blnSettingsLoaded = true;
+    }
+    window_->tickSideWindowBoxes();
+}
+
+// --- The game ---------------------------------------------------------------------------------
+
+void GameController::tmrDown_Timer() {
+    if (game_->tmrDown_Timer() == TickOutcome::GameOver) Finish_Game(game_->lngResult());
+}
+
+void GameController::updatePlace(int32_t points) {
+    standing_->Update_Place(points, tableLines_);
+}
+
+void GameController::Form_KeyDown(int KeyCode) {
+    Game& g = *game_;
+    switch (KeyCode) {
+        case KeyPreview::kEscape:
+            blnEscape = true;
+            window_->togglePause();
+            break;
+        case KeyPreview::kLeft:
+            if (g.blnGame) g.Press_Left_Right(0);
+            break;
+        case KeyPreview::kUp:
+            if (g.blnGame) g.Press_Rotate();
+            break;
+        case KeyPreview::kRight:
+            if (g.blnGame) g.Press_Left_Right(2);
+            break;
+        case KeyPreview::kDown:
+            if (g.blnGame && g.blnDownEnabled) g.Press_Down();
+            break;
+        default:
+            break;
+    }
+}
+
+void GameController::Form_KeyUp(int KeyCode) {
+    switch (KeyCode) {
+        case KeyPreview::kLeft:
+        case KeyPreview::kRight:
+            game_->Release_Left_Right();
+            window_->focusWell();
+            break;
+        case KeyPreview::kUp:
+            game_->Release_Rotate();
+            window_->focusWell();
+            break;
+        default:
+            break;
+    }
+}
+
+void GameController::chkPause_Click() {
+    MainWindow& w = *window_;
+    const bool paused = w.paused();
+    w.setControlPadVisible(!paused);
+    w.setTimer(Timer::Down, !paused);
+    game_->Pause_Moves(paused);
+    if (!paused)
+        w.showNormalAndActivate();
+    else if (blnEscape)
+        w.minimize();
+    blnEscape = false;
+    w.drawFigure();
+    w.drawNextFigure();
+    w.focusWell();
+}
+
+void GameController::chkDemo_Click() {
+    window_->setTimer(Timer::Demo, window_->demoTicked());
+    window_->focusWell();
+}
+
+// --- End of a game ------------------------------------------------------------------------------
+
+void GameController::Finish_Game(int32_t lngResult) {
+    window_->setTimer(Timer::Demo, false);
+    closeHelpWindows();
+    // The demo is stopped once more right before the name is asked. Whatever the table makes of
+    // the result, the game goes on: one that could not be stored is listed until the next start.
+    static_cast<void>(recordsTable().Add_Record(lngResult, [this]() -> std::optional<QString> {
+        window_->setTimer(Timer::Demo, false);
+        if (!askPlayerName) return std::nullopt;
+        return askPlayerName();
+    }));
+    Fill_Best_Table();
+    if (askPlayAgain()) {
+        game_->Prepare_Restart();
+        Clear_Best_Table();
+        Start_Game();
+    } else {
+        tour_->abandon();
+        endProcess();
+    }
+}
+
+// The window is closing, its side windows still open to report their places.
+void GameController::Form_Unload() {
+    settingsFile().Save_Settings();
+}
+
+void GameController::closeHelpWindows() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("frmHelp")) w->close();
+}
+
+// --- Records and settings ---------------------------------------------------------------------
+
+RecordsTable& GameController::recordsTable() {
+    if (!records_) {
+        records_ = std::make_unique<RecordsTable>(programFolder, *clock_);
+        records_->setLockWait(&PaintingWait::wait);
+    }
+    return *records_;
+}
+
+SettingsFile& GameController::settingsFile() {
+    if (!settings_) settings_ = std::make_unique<SettingsFile>(programFolder, *windowSettings_);
+    return *settings_;
+}
+
+void GameController::Fill_Best_Table() {
+    tableLines_ = recordsTable().Fill_Best_Table();
+    std::vector<bool> unsaved;
+    for (const RecordsTable::Entry& entry : recordsTable().entries())
+        unsaved.push_back(entry.pending);
+    window_->showRecordsList(tableLines_, unsaved);
+}
+
+void GameController::Clear_Best_Table() {
+    recordsTable().Clear_Best_Table();
+    tableLines_.clear();
+    window_->showRecordsList(tableLines_);
+}
+
+}  // namespace zelmora

@@ -1,0 +1,174 @@
+#include "ui/widgets/WellCanvas.h"
+
+#include <QEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <cmath>
+
+#include "ui/widgets/Twips.h"
+
+namespace zelmora {
+
+WellCanvas::WellCanvas(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+QRect WellCanvas::innerRect() const {
+    return rect().adjusted(kBorder, kBorder, -kBorder, -kBorder);
+}
+
+void WellCanvas::ensureImage() {
+    const qreal dpr = devicePixelRatioF();
+    const QSize size = (innerRect().size() * dpr).expandedTo(QSize(1, 1));
+    if (image_.size() == size && qFuzzyCompare(imageDpr_, dpr)) return;
+    endDrawing();
+    imageDpr_ = dpr;
+    QImage fresh(size, QImage::Format_RGB32);
+    fresh.fill(toQColor(back_));
+    if (!image_.isNull()) {
+        // A new screen or size keeps what was drawn, stretched to the new pixels.
+        QPainter p(&fresh);
+        p.drawImage(QRect(QPoint(0, 0), size), image_);
+    }
+    image_ = fresh;
+}
+
+void WellCanvas::setScale(double width, double height) {
+    scaleWidth_ = width;
+    scaleHeight_ = height;
+}
+
+void WellCanvas::setBackColor(Color color) {
+    back_ = color;
+    clear();
+}
+
+int WellCanvas::deviceX(double x) const {
+    return static_cast<int>(std::floor(x * image_.width() / scaleWidth_));
+}
+int WellCanvas::deviceY(double y) const {
+    return static_cast<int>(std::floor(y * image_.height() / scaleHeight_));
+}
+
+// The device pixels covered by a box with these logical corners, border included: those whose
+// centres lie inside it. A line lies on the pixel its point falls in, so a box kept clear of a
+// line by more than a pixel's width never touches it, whatever the phase of the scale.
+QRect WellCanvas::deviceRect(double x1, double y1, double x2, double y2) const {
+    const double sx = image_.width() / scaleWidth_, sy = image_.height() / scaleHeight_;
+    const auto first = [](double v) { return static_cast<int>(std::ceil(v - 0.5)); };
+    const auto last = [](double v) { return static_cast<int>(std::floor(v - 0.5)); };
+    const int left = first(std::min(x1, x2) * sx), top = first(std::min(y1, y2) * sy);
+    const int right = std::max(left, last(std::max(x1, x2) * sx));
+    const int bottom = std::max(top, last(std::max(y1, y2) * sy));
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+void WellCanvas::repaintDevice(const QRect& rect) {
+    // After a clear the whole canvas is due already: the well's cells and the grid lines drawn
+    // next need no repaints of their own.
+    if (wholeDue_) return;
+    const qreal dpr = imageDpr_;
+    const QRect logical(static_cast<int>(rect.left() / dpr) + kBorder - 1,
+                        static_cast<int>(rect.top() / dpr) + kBorder - 1,
+                        static_cast<int>(rect.width() / dpr) + 3,
+                        static_cast<int>(rect.height() / dpr) + 3);
+    update(logical);
+}
+
+// One painter stays open on the picture from the first drawing call until the picture is read
+// or shown: a figure's cells, the grid's lines and the well's cells are drawn on it in turn.
+QPainter& WellCanvas::drawing() {
+    if (!painter_.isActive()) painter_.begin(&image_);
+    return painter_;
+}
+
+void WellCanvas::endDrawing() const {
+    if (painter_.isActive()) painter_.end();
+}
+
+void WellCanvas::clear() {
+    ensureImage();
+    endDrawing();
+    image_.fill(toQColor(back_));
+    update();
+    wholeDue_ = true;
+}
+
+void WellCanvas::line(double x1, double y1, double x2, double y2, Color color) {
+    ensureImage();
+    const int width = std::max(1, qRound(devicePixelRatioF()));
+    QPainter& p = drawing();
+    p.setPen(Qt::NoPen);
+    p.setBrush(toQColor(color));
+    const QPoint a(deviceX(x1), deviceY(y1)), b(deviceX(x2), deviceY(y2));
+    QRect touched;
+    if (a.x() == b.x() || a.y() == b.y()) {
+        // Grid lines are straight: fill the exact pixels so the lines stay crisp.
+        touched =
+            QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                  QPoint(std::max(a.x(), b.x()) + width - 1, std::max(a.y(), b.y()) + width - 1));
+        p.drawRect(touched.intersected(image_.rect()));
+    } else {
+        p.setPen(QPen(toQColor(color), width));
+        p.drawLine(a, b);
+        touched = QRect(a, b).normalized().adjusted(-width, -width, width, width);
+    }
+    repaintDevice(touched.intersected(image_.rect()));
+}
+
+void WellCanvas::box(double x1, double y1, double x2, double y2, Color color) {
+    ensureImage();
+    const QRect r = deviceRect(x1, y1, x2, y2);
+    const int width = std::max(1, qRound(devicePixelRatioF()));
+    QPainter& p = drawing();
+    p.fillRect(r.intersected(image_.rect()), toQColor(color));
+    const QRect inside = r.adjusted(width, width, -width, -width);
+    if (inside.isValid()) p.fillRect(inside.intersected(image_.rect()), toQColor(fill_));
+    repaintDevice(r.intersected(image_.rect()));
+}
+
+void WellCanvas::solidBox(double x1, double y1, double x2, double y2, Color color) {
+    ensureImage();
+    const QRect r = deviceRect(x1, y1, x2, y2);
+    drawing().fillRect(r.intersected(image_.rect()), toQColor(color));
+    repaintDevice(r.intersected(image_.rect()));
+}
+
+QImage WellCanvas::picture() const {
+    endDrawing();
+    return image_.scaled(innerRect().size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+void WellCanvas::paintEvent(QPaintEvent* event) {
+    ensureImage();
+    endDrawing();
+    wholeDue_ = false;
+    QPainter p(this);
+    // A figure moving repaints a few cells: inside the frame the picture covers every pixel.
+    if (innerRect().contains(event->region().boundingRect())) {
+        p.drawImage(QRectF(innerRect()), image_);
+        return;
+    }
+    QStyleOptionFrame frame;
+    frame.initFrom(this);
+    frame.frameShape = QFrame::StyledPanel;
+    frame.lineWidth = kBorder;
+    frame.state |= QStyle::State_Sunken;
+    p.fillRect(rect(), palette().color(QPalette::Window));
+    style()->drawPrimitive(QStyle::PE_Frame, &frame, &p, this);
+    p.drawImage(QRectF(innerRect()), image_);
+}
+
+void WellCanvas::resizeEvent(QResizeEvent*) {
+    ensureImage();
+}
+
+void WellCanvas::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ScreenChangeInternal) ensureImage();
+    QWidget::changeEvent(event);
+}
+
+}  // namespace zelmora

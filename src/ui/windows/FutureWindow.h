@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QPixmap>
+#include <array>
+
+#include "engine/Figures.h"
+#include "ui/windows/ToolWindow.h"
+
+class QLabel;
+
+namespace zelmora {
+
+// "Future": the three figures after the next, drawn on the persistent canvas picFuture.
+class FutureWindow : public ToolWindow {
+    Q_OBJECT
+
+  public:
+    explicit FutureWindow(QWidget* mainWindow);
+
+    // Paints queue slots 3 to 5 one above the other; works while the window is hidden.
+    void Draw_Future(const std::array<FigureSlot, 6>& queue);
+
+    QLabel* picFuture() const { return m_picFuture; }
+    // The canvas in its own pixels: one pixel per 15 twips, origin at its top left corner.
+    const QPixmap& picture() const { return m_picture; }
+
+  protected:
+    bool event(QEvent* event) override;
+
+  private:
+    QLabel* m_picFuture;
+    QPixmap m_picture;
+};
+
+}  // namespace zelmora

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+#include "engine/Game.h"
+#include "engine/GameView.h"
+#include "records/StandingView.h"
+#include "ui/widgets/ControlTable.h"
+#include "ui/windows/MainWindowControls.h"
+#include "ui/windows/SideWindows.h"
+
+namespace zelmora {
+
+class GameController;
+
+// The game's main window: the well, the next figure, the score displays, the control pad, the
+// menu and the switches of the side windows. It shows the game of its controller, lines the side
+// windows up beside itself, and keeps its one size and place.
+class MainWindow : public QWidget, public GameView, public StandingView {
+    Q_OBJECT
+  public:
+    explicit MainWindow(GameController& controller);
+    ~MainWindow() override;
+
+    ControlTable& controls() { return table_; }
+    MainWindowControls& ui() { return ui_; }
+    SideWindows& sideWindows() { return side_; }
+
+    // The place the window opens at before the settings give it its saved one: the middle of
+    // the screen, which is also what a fresh settings file records.
+    void placeAtScreenCentre();
+    // The pause by Esc minimises the window; the end of a pause brings it back to the front.
+    void minimize();
+    void showNormalAndActivate();
+    void focusWell();
+    // The menu's switches as the game reads and sets them.
+    bool paused() const;  // chkPause ticked
+    void togglePause();
+    bool demoTicked() const;
+    void untickDemo();
+    bool musicOn() const;     // chkMusic ticked or greyed
+    Color menuColor() const;  // the menu buttons' back colour now, taken from chkPause
+    // The records window's list, one line per entry.
+    // The records list; the lines marked `unsaved` are results the file does not hold yet.
+    void showRecordsList(const std::vector<QString>& lines, const std::vector<bool>& unsaved = {});
+    // The side-window boxes are ticked exactly when their windows show.
+    void tickSideWindowBoxes();
+
+    // The layout step and the drawing routines of the well. The layout is the same at every
+    // call; the start passes True for Minimize, which nothing reads.
+    void Minimize_Window(bool Minimize);
+    void Draw_Array_C();
+    void Draw_Grid();
+    void Draw_Figure();
+    QRect nextFigureRect() const;  // the preview square in pixels of the client area
+
+    int16_t intNextX = 0;
+    int16_t intNextY = 0;
+
+    // GameView
+    void setCaption(Label label, std::string_view text) override;
+    void setForeColor(Label label, Color color) override;
+    Color foreColor(Label label) const override;
+    void setLabelVisible(Label label, bool visible) override;
+    void setButtonColor(Button button, Color color) override;
+    void setDropEnabled(bool enabled) override;
+    void setCircleColor(Color color) override;
+    void clearStatistics() override;
+    void appendStatistic(std::string_view line, bool select) override;
+    void playSound(Sound sound) override;
+    void drawWell() override { Draw_Array_C(); }
+    void drawGrid() override { Draw_Grid(); }
+    void drawFigure() override { Draw_Figure(); }
+    void drawNextFigure() override;
+    void drawFuture() override;
+    void setTimer(Timer timer, bool enabled) override;
+    bool timerEnabled(Timer timer) const override;
+    void setTimerInterval(Timer timer, int ms) override;
+    void setBackBlack() override;
+    void setControlPadVisible(bool visible) override;
+    void layoutWindow() override { Minimize_Window(true); }
+    void placePauseLabel() override;
+    void updatePlace(int32_t points) override;
+
+    // StandingView (the label, statistics and timer operations are shared with GameView)
+    void selectTableLine(int index) override;
+    void setMenuButtonColor(MenuButton button, Color color) override;
+
+  signals:
+    // The window is about to close, its side windows still open.
+    void closing();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    const Game& game() const;
+    void wireControls();
+    QLabel* labelOf(Label label) const;
+    QWidget* buttonOf(Button button) const;
+    GameTimer* gameTimerOf(Timer timer) const;
+    void Draw_Next_Figure(QPainter& painter);
+    void Form_Resize();
+    void chkAuto_Click();
+    int outerWidth(const QWidget* window) const;
+
+    GameController& controller_;
+    ControlTable table_;
+    MainWindowControls ui_;
+    SideWindows side_;
+    QPoint normalPlace_;  // the frame's place in the normal state, to come back to
+};
+
+}  // namespace zelmora
