@@ -3,7 +3,7 @@ JOBS   ?= $(shell nproc)
 WERROR ?= OFF
 CMAKE_FLAGS = -G Ninja -DZELMORA_WERROR=$(WERROR)
 
-.PHONY: run test setup build test-sanitize fuzz bench e2e readme-pictures clean install uninstall package
+.PHONY: run test setup build lint test-sanitize fuzz bench e2e readme-pictures clean install uninstall package
 
 setup:
 	@bash scripts/setup.sh
@@ -17,6 +17,13 @@ run: build
 
 test: build
 	@cd build && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# Every source as .clang-format lays it out, and the program's sources free of .clang-tidy's
+# findings (the build's compile commands say how each file is compiled).
+lint: build
+	@clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
+	@run-clang-tidy -p build -quiet -j $(JOBS) '$(CURDIR)/src/' >build/clang-tidy.log 2>&1 || \
+	  { sed 's/\x1b\[[0-9;]*m//g' build/clang-tidy.log | grep -E '(warning|error):' | sort -u; echo 'clang-tidy: findings above'; exit 1; }
 
 # The unit and ui tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer
 # (the whole copies on network shares and the end-to-end games run once, in make test).

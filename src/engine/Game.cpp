@@ -17,7 +17,7 @@ constexpr int16_t kTopSpeed = 150;
 constexpr int16_t kTimeBonusTicks = 200;
 
 bool filled(const std::string& pattern, int x, int y) {
-    const size_t k = static_cast<size_t>(4 * x + y);
+    const size_t k = 4 * static_cast<size_t>(x) + static_cast<size_t>(y);
     return k < pattern.size() && pattern[k] == '1';
 }
 

@@ -18,7 +18,7 @@ QString nameText(std::string_view bytes) {
         // Stateless: a sequence cut off at the end is an error too; a mark inside a name is kept.
         QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless |
                                                       QStringConverter::Flag::ConvertInitialBom);
-        const QString text =
+        QString text =
             utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
         if (!utf8.hasError()) return text;
     }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <random>
 #include <thread>
+#include <utility>
 
 namespace zelmora {
 
@@ -149,7 +150,8 @@ std::optional<std::string> ownTarget(const std::string& path) {
         const ssize_t length = ::readlink(current.c_str(), link.data(), link.size());
         if (length < 0 || static_cast<size_t>(length) >= link.size()) return std::nullopt;
         link.resize(static_cast<size_t>(length));
-        current = link.front() == '/' ? link : folderOf(current) + "/" + link;
+        if (link.front() != '/') link.insert(0, folderOf(current) + "/");
+        current = std::move(link);
     }
     return std::nullopt;
 }

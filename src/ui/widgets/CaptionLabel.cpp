@@ -10,7 +10,7 @@ namespace {
 // Captions kept as painted, per label: enough for every value of the time bonus, and at most
 // so many bytes of pictures. Texts seen once are remembered up to a count as well.
 constexpr qsizetype kMaxPainted = 256;
-constexpr qsizetype kMaxPaintedBytes = 512 * 1024;
+constexpr qsizetype kMaxPaintedBytes = qsizetype{512} * 1024;
 constexpr qsizetype kMaxSeen = 512;
 
 }  // namespace
@@ -25,9 +25,9 @@ CaptionLabel::CaptionLabel(const QString& caption, QWidget* parent) : QLabel(cap
 void CaptionLabel::drawCaption(QPainter& painter) const {
     const Qt::LayoutDirection direction =
         text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-    const int flags =
+    const int flags = static_cast<int>(
         QStyle::visualAlignment(direction, alignment()) | Qt::TextWordWrap |
-        (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+        (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft));
     style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), text(),
                           foregroundRole());
 }

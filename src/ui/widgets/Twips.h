@@ -26,7 +26,8 @@ inline QRect twipsRect(double left, double top, double width, double height) {
 
 // 0x00BBGGRR to a Qt colour and back.
 inline QColor toQColor(Color c) {
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
 }
 inline Color fromQColor(const QColor& c) {
     return static_cast<Color>(c.red()) | (static_cast<Color>(c.green()) << 8) |
