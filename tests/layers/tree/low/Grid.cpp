@@ -1,0 +1,2 @@
+#include "low/Grid.h"
+#include "high/Board.h"
