@@ -1,2 +1,3 @@
 #include "low/Grid.h"
+
 #include "high/Board.h"
