@@ -2,7 +2,9 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/Game.h"
+#include "fakes/FakeClock.h"
 #include "fakes/FakeGameView.h"
+#include "support/GameStart.h"
 
 namespace zelmora {
 namespace {
@@ -38,13 +40,9 @@ class NullView final : public GameView {
 struct Rig {
     NullView view;
     Random random;
-    FixedClock clock;
+    FakeClock clock;
     Game game{view, random, clock};
-    // The rules' part of a start, as the program runs it around the records.
-    Rig() {
-        game.New_Game(false);
-        game.Show_New_Game();
-    }
+    Rig() { startGame(game); }
 };
 
 void BM_TickWithoutFallStep(benchmark::State& state) {

@@ -19,7 +19,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Clock.h"
+#include "fakes/FakeClock.h"
 #include "platform/Random.h"
 #include "ui/flow/GameController.h"
 #include "ui/widgets/Twips.h"
@@ -27,13 +27,6 @@
 
 namespace zelmora {
 namespace {
-
-// The game stirs its generator by the clock's second; a fixed middle second keeps runs alike.
-class MiddleSecondClock final : public Clock {
-  public:
-    int seconds() const override { return 30; }
-    std::string shortDate() const override { return "22.12.2026"; }
-};
 
 // Counts the paint events of every widget, to show that the painting variants paint.
 class PaintCounter final : public QObject {
@@ -121,7 +114,7 @@ class WindowRig {
   private:
     QTemporaryDir folder_;
     Random random_;
-    MiddleSecondClock clock_;
+    FakeClock clock_{30};  // the game stirs its generator by the second: a middle one, always
     std::unique_ptr<GameController> controller_;
     MainWindow* window_ = nullptr;
     PaintCounter counter_;

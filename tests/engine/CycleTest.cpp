@@ -5,9 +5,11 @@ namespace {
 
 constexpr std::string_view kBar = "0000111100000000";  // box column 1, rows 0..3
 
-class CycleTest : public GameFixture {
-  protected:
-    void SetUp() override {
+// A game under way: an empty well, the queue of the ordinary patterns, the tick running. Each
+// test starts from one, and so does each row of a table whose rows stand alone.
+class CycleRig : public GameRig {
+  public:
+    CycleRig() {
         fillQueue();
         view.timers[Timer::Down] = true;
     }
@@ -19,22 +21,24 @@ class CycleTest : public GameFixture {
     }
 };
 
-TEST_F(CycleTest, TheFigureFallsOneRowEvery150MinusSpeedTicks) {
+class CycleTest : public ::testing::Test, public CycleRig {};
+
+TEST(CycleCases, TheFigureFallsOneRowEvery150MinusSpeedTicks) {
     for (int16_t speed : {0, 15, 135, 150}) {
-        game.intSpeed = speed;
-        place(kBar, 9, 0);
-        game.intTicks = 0;
+        CycleRig r;
+        r.game.intSpeed = speed;
+        r.place(kBar, 9, 0);
         const int threshold = 150 - speed;
-        tickDown(threshold - 1);
-        EXPECT_EQ(game.bytY, 0) << speed;
-        tickDown();
-        EXPECT_EQ(game.bytY, 1) << speed;
-        EXPECT_EQ(game.intTicks, 0);
+        r.tickDown(threshold - 1);
+        EXPECT_EQ(r.game.bytY, 0) << speed;
+        r.tickDown();
+        EXPECT_EQ(r.game.bytY, 1) << speed;
+        EXPECT_EQ(r.game.intTicks, 0);
     }
 }
 
 // The caller acts on what the tick reports; the end of a game is the overlap test's below.
-TEST_F(CycleTest, EachTickReportsWhetherTheFigureStayedFellOrLanded) {
+TEST(CycleCases, EachTickReportsWhetherTheFigureStayedFellOrLanded) {
     using enum TickOutcome;
     const struct {
         const char* what;
@@ -52,15 +56,14 @@ TEST_F(CycleTest, EachTickReportsWhetherTheFigureStayedFellOrLanded) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        game.Array_C = {};
-        fillQueue();
-        place(kBar, 9, c.y);
-        game.intTicks = c.ticks;
-        game.blnDrop = c.dropped;
-        const int16_t figures = game.intFigures;
-        EXPECT_EQ(game.tmrDown_Timer(), c.outcome);
-        EXPECT_EQ(game.bytY, c.yAfter);
-        EXPECT_EQ(game.intFigures - figures, c.landed);
+        CycleRig r;
+        r.place(kBar, 9, c.y);
+        r.game.intTicks = c.ticks;
+        r.game.blnDrop = c.dropped;
+        const int16_t figures = r.game.intFigures;
+        EXPECT_EQ(r.game.tmrDown_Timer(), c.outcome);
+        EXPECT_EQ(r.game.bytY, c.yAfter);
+        EXPECT_EQ(r.game.intFigures - figures, c.landed);
     }
 }
 
@@ -102,7 +105,7 @@ TEST_F(CycleTest, TheTimeBonusCountsDownTo0AndTheLandingShowsMinus1) {
     EXPECT_EQ(view.caption(Label::TimeBonus), "200");
 }
 
-TEST_F(CycleTest, ALandingScoresRowsTimeCellsAndTheZelmoraBonus) {
+TEST(CycleCases, ALandingScoresRowsTimeCellsAndTheZelmoraBonus) {
     const struct {
         int rows;
         int32_t zelmora;
@@ -118,39 +121,31 @@ TEST_F(CycleTest, ALandingScoresRowsTimeCellsAndTheZelmoraBonus) {
         {1, 41234, 2750 + 1950 + 32 + 41234, "1. +4597 -> 1 lines", "  Zelmora Bonus : 4123"},
     };
     for (const auto& c : cases) {
-        view = FakeGameView{};
-        game.Array_C = {};
-        game.lngScore = 0;
-        game.intFigures = 0;
-        game.lngCountLines = {};
-        fillQueue();
-        game.Queue[1].lngBonus = c.zelmora;
-        game.lngSumBonus = 0;
-        game.lngTotalTime = 0;
-        game.intLines = 0;
-        for (int r = 0; r < c.rows; ++r) fillRow(30 - r, 10);
-        barOnTheFloor();
-        game.intTime = 5;  // the tick makes it 6: (201 - 6) * 10 = 1950
-        game.intCells = 8;
-        landNow();
+        CycleRig r;
+        r.game.Queue[1].lngBonus = c.zelmora;
+        for (int row = 0; row < c.rows; ++row) r.fillRow(30 - row, 10);
+        r.barOnTheFloor();
+        r.game.intTime = 5;  // the tick makes it 6: (201 - 6) * 10 = 1950
+        r.game.intCells = 8;
+        r.landNow();
 
-        EXPECT_EQ(game.lngScore, c.tenths) << c.line;
-        ASSERT_EQ(view.statistics.size(), 1u);
-        EXPECT_EQ(view.statistics[0], c.line);
-        EXPECT_EQ(view.selectedStatistic, 0);
-        EXPECT_EQ(view.caption(Label::Score), numberText(tenthsToPoints(c.tenths)));
-        EXPECT_EQ(view.caption(Label::SumBonus), c.sumCaption);
+        EXPECT_EQ(r.game.lngScore, c.tenths) << c.line;
+        ASSERT_EQ(r.view.statistics.size(), 1u);
+        EXPECT_EQ(r.view.statistics[0], c.line);
+        EXPECT_EQ(r.view.selectedStatistic, 0);
+        EXPECT_EQ(r.view.caption(Label::Score), numberText(tenthsToPoints(c.tenths)));
+        EXPECT_EQ(r.view.caption(Label::SumBonus), c.sumCaption);
         // The standing is updated before the Zelmora bonus is credited.
-        ASSERT_EQ(view.places.size(), 1u);
-        EXPECT_EQ(view.places[0], tenthsToPoints(c.tenths - c.zelmora));
+        ASSERT_EQ(r.view.places.size(), 1u);
+        EXPECT_EQ(r.view.places[0], tenthsToPoints(c.tenths - c.zelmora));
         std::vector<Sound> sounds{Sound::Down};
         if (c.rows > 0) sounds.push_back(Sound::DelLine);
-        EXPECT_EQ(view.sounds, sounds);
-        EXPECT_EQ(view.timerEnabled(Timer::MigCountLines), c.rows > 0);
-        EXPECT_EQ(game.intFigures, 1);
-        EXPECT_EQ(game.intTime, 0);
-        EXPECT_EQ(game.lngTotalTime, 195);
-        EXPECT_EQ(view.caption(Label::TotalScore), "195");
+        EXPECT_EQ(r.view.sounds, sounds);
+        EXPECT_EQ(r.view.timerEnabled(Timer::MigCountLines), c.rows > 0);
+        EXPECT_EQ(r.game.intFigures, 1);
+        EXPECT_EQ(r.game.intTime, 0);
+        EXPECT_EQ(r.game.lngTotalTime, 195);
+        EXPECT_EQ(r.view.caption(Label::TotalScore), "195");
     }
 }
 
@@ -208,7 +203,7 @@ TEST_F(CycleTest, AfterTheLandingTheQueueMovesOnAndTheNewFigureStartsAtTheTop) {
                                                     "drawFigure", "drawNextFigure", "drawFuture"}));
 }
 
-TEST_F(CycleTest, TheLandingTakesDownTheNoticeAndAnnouncesTheFigureThatBecomesNext) {
+TEST(CycleCases, TheLandingTakesDownTheNoticeAndAnnouncesTheFigureThatBecomesNext) {
     const struct {
         const char* what;
         FigureSlot third;  // the next figure once the queue has moved on
@@ -232,32 +227,27 @@ TEST_F(CycleTest, TheLandingTakesDownTheNoticeAndAnnouncesTheFigureThatBecomesNe
          {"...SUPER ZELMORA !!!", "1. +3198"}},
     };
     for (const auto& c : cases) {
-        view = FakeGameView{};
-        view.timers[Timer::Down] = true;
-        game.Array_C = {};
-        game.intFigures = 0;
-        game.lngScore = 0;
-        fillQueue();
+        CycleRig r;
         // The figure that lands was announced as the next one: its notice is still up.
-        game.Queue[1] = FigureSlot{std::string(kBar), 30000, true};
-        view.visible[Label::Firma] = true;
-        view.captions[Label::Firma] = "Zelmora-фигурка Bonus 3000 у.е.";
-        game.ColorFigura = kRed;
-        game.Queue[3] = c.third;
-        barOnTheFloor();
-        game.intTime = 5;
-        game.intCells = 8;
-        landNow();
-        EXPECT_EQ(view.visible[Label::Firma], c.shown) << c.what;
-        EXPECT_EQ(game.ColorFigura, c.colour) << c.what;
+        r.game.Queue[1] = FigureSlot{std::string(kBar), 30000, true};
+        r.view.visible[Label::Firma] = true;
+        r.view.captions[Label::Firma] = "Zelmora-фигурка Bonus 3000 у.е.";
+        r.game.ColorFigura = kRed;
+        r.game.Queue[3] = c.third;
+        r.barOnTheFloor();
+        r.game.intTime = 5;
+        r.game.intCells = 8;
+        r.landNow();
+        EXPECT_EQ(r.view.visible[Label::Firma], c.shown) << c.what;
+        EXPECT_EQ(r.game.ColorFigura, c.colour) << c.what;
         if (c.shown) {
-            EXPECT_EQ(view.caption(Label::Firma), c.caption) << c.what;
+            EXPECT_EQ(r.view.caption(Label::Firma), c.caption) << c.what;
         }
         std::vector<Sound> sounds{Sound::Down};
         if (c.shown) sounds.push_back(Sound::Zelmora);
-        EXPECT_EQ(view.sounds, sounds) << c.what;
+        EXPECT_EQ(r.view.sounds, sounds) << c.what;
         // The announcement comes before the landing's line, which holds the landed bonus.
-        EXPECT_EQ(view.statistics, c.statistics) << c.what;
+        EXPECT_EQ(r.view.statistics, c.statistics) << c.what;
     }
 }
 
@@ -299,29 +289,28 @@ TEST_F(CycleTest, TwoZelmoraFiguresInARowAreEachAnnouncedAndEachCreditedWithItsO
     }
 }
 
-TEST_F(CycleTest, TheNewFigureWaitsAWholeFallPeriodBeforeItsFirstStep) {
+TEST(CycleCases, TheNewFigureWaitsAWholeFallPeriodBeforeItsFirstStep) {
     const struct {
         int16_t speed;
         bool dropped;
         int16_t ticksBefore;  // on the landing figure's count when it landed
     } cases[] = {{0, false, 149}, {135, false, 14}, {0, true, 3}, {150, false, 0}};
     for (const auto& c : cases) {
-        game.Array_C = {};
-        fillQueue();
-        game.intSpeed = c.speed;
-        barOnTheFloor();
-        game.blnDrop = c.dropped;
-        game.intTicks = c.ticksBefore;
-        const int16_t figures = game.intFigures;
-        tickDown();
-        ASSERT_EQ(game.intFigures, figures + 1) << c.speed;
-        ASSERT_EQ(game.bytY, 0);
-        EXPECT_EQ(game.intTicks, 0);
+        CycleRig r;
+        r.game.intSpeed = c.speed;
+        r.barOnTheFloor();
+        r.game.blnDrop = c.dropped;
+        r.game.intTicks = c.ticksBefore;
+        const int16_t figures = r.game.intFigures;
+        r.tickDown();
+        ASSERT_EQ(r.game.intFigures, figures + 1) << c.speed;
+        ASSERT_EQ(r.game.bytY, 0);
+        EXPECT_EQ(r.game.intTicks, 0);
         const int period = std::max(150 - c.speed, 1);
-        tickDown(period - 1);
-        EXPECT_EQ(game.bytY, 0) << "speed " << c.speed << (c.dropped ? " after a drop" : "");
-        tickDown();
-        EXPECT_EQ(game.bytY, 1) << "speed " << c.speed << (c.dropped ? " after a drop" : "");
+        r.tickDown(period - 1);
+        EXPECT_EQ(r.game.bytY, 0) << "speed " << c.speed << (c.dropped ? " after a drop" : "");
+        r.tickDown();
+        EXPECT_EQ(r.game.bytY, 1) << "speed " << c.speed << (c.dropped ? " after a drop" : "");
     }
 }
 

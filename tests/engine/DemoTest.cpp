@@ -28,13 +28,6 @@ FigureGrid turned(const FigureGrid& a) {
     return t;
 }
 
-int cellsOf(const FigureGrid& a) {
-    int n = 0;
-    for (const auto& column : a)
-        for (bool cell : column) n += cell ? 1 : 0;
-    return n;
-}
-
 enum class Act { Left, Right, Turn, Drop };
 
 class DemoTest : public GameFixture {
@@ -147,22 +140,13 @@ TEST_F(DemoTest, AStepIntoAWallChangesNothingButTheButtonsColour) {
 // less the rows removed.
 TEST_F(DemoTest, TheDemoAlonePlaysAWholeGameToItsEndKeepingTheGameConsistent) {
     startGame(game);
-    const auto checkFigure = [this] {
-        for (auto [x, y] : figureCells()) {
-            ASSERT_GE(x, 4);
-            ASSERT_LE(x, 18);
-            ASSERT_GE(y, 0);
-            ASSERT_LE(y, 30);
-            ASSERT_FALSE(game.Array_C[x][y]) << "on a fixed cell at " << x << "," << y;
-        }
-    };
     int64_t nowUs = 0, demoDueUs = 500'000;  // the design interval before the first step
-    int tick = 0, steps = 0, landedCells = 0;
+    int tick = 0, steps = 0;
     ScoreLedger ledger;
     TickOutcome outcome = TickOutcome::Nothing;
     while (outcome != TickOutcome::GameOver) {
         ASSERT_LT(tick, 2'000'000) << "no game over";
-        clock.second = (tick / 64) % 60;
+        if (tick > 0 && tick % 64 == 0) clock.advance();  // 64 ticks a second
         nowUs = static_cast<int64_t>(tick) * 15'625;
         while (demoDueUs <= nowUs) {
             const size_t written = view.intervals.size();
@@ -174,35 +158,20 @@ TEST_F(DemoTest, TheDemoAlonePlaysAWholeGameToItsEndKeepingTheGameConsistent) {
             ASSERT_GE(ms, 0);
             ASSERT_LE(ms, 750);
             demoDueUs += ms * 1000;
-            ASSERT_NO_FATAL_FAILURE(checkFigure());
+            ASSERT_NO_FATAL_FAILURE(assertFigureInWell(game, true));
         }
 
         ledger.beforeTick(game);
-        const int cells = cellsOf(game.Array_Figure);
         outcome = game.tmrDown_Timer();
         ++tick;
 
         if (ledger.afterTick(game)) {
             ASSERT_EQ(game.intFigures, ledger.figuresBefore + 1);
-            landedCells += cells;
             ASSERT_FALSE(game.blnDrop);
             ASSERT_TRUE(view.dropEnabled);
             ASSERT_EQ(view.buttonColors[Button::Down], game.lngButtonColor);
         }
-        ASSERT_EQ(game.lngScore, ledger.score) << "tick " << tick;
-        ASSERT_EQ(game.intLevel, std::min(ledger.rows / 9, 10));
-        ASSERT_EQ(game.intSpeed, 15 * game.intLevel);
-        int fixed = 0;
-        for (int y = 0; y <= 34; ++y)
-            for (int x = 0; x <= 22; ++x) {
-                if (!game.Array_C[x][y]) continue;
-                ++fixed;
-                ASSERT_TRUE(x >= 4 && x <= 18 && y <= 30) << "fixed cell at " << x << "," << y;
-            }
-        ASSERT_EQ(fixed, landedCells - 15 * ledger.rows);
-        if (outcome != TickOutcome::GameOver) {
-            ASSERT_NO_FATAL_FAILURE(checkFigure());
-        }
+        ASSERT_NO_FATAL_FAILURE(assertConsistentGame(game, ledger, outcome, tick));
     }
     EXPECT_EQ(game.lngResult(), tenthsToPoints(ledger.score));
     EXPECT_GT(game.intFigures, 10);

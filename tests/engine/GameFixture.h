@@ -2,18 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Game.h"
+#include "fakes/FakeClock.h"
 #include "fakes/FakeGameView.h"
+#include "fakes/FakeRandom.h"
 #include "platform/Numeric.h"
+#include "support/GameStart.h"
 
 namespace zelmora {
 
 // What a whole game should have scored, kept beside the engine from what each landing brings:
-// the rows removed at once, the time and cell bonus, the bonus of a Zelmora figure.
+// the rows removed at once, the time and cell bonus, the bonus of a Zelmora figure; and the cells
+// the landed figures brought into the well.
 class ScoreLedger {
   public:
     // Before a tick: what it earns if it lands the figure.
@@ -24,6 +31,9 @@ class ScoreLedger {
         zelmora_ = game.Queue[1].lngBonus;
         counts_ = game.lngCountLines;
         figuresBefore = game.intFigures;
+        cells_ = 0;
+        for (const auto& column : game.Array_Figure)
+            for (bool cell : column) cells_ += cell ? 1 : 0;
     }
     // After it: true when it landed the figure, whose earnings are then added up.
     bool afterTick(const Game& game) {
@@ -33,17 +43,20 @@ class ScoreLedger {
             if (game.lngCountLines[k] != counts_[k]) n = k;
         rows += n;
         score += (n ? n * n * n * 750 + 2000 : 0) + timeAndCells_ + zelmora_;
+        landedCells += cells_;
         return true;
     }
 
     int32_t score = 0;
     int rows = 0;
+    int landedCells = 0;
     int16_t figuresBefore = 0;
 
   private:
     int32_t timeAndCells_ = 0;
     int32_t zelmora_ = 0;
     std::array<int32_t, 5> counts_{};
+    int cells_ = 0;
 };
 
 inline void PrintTo(TickOutcome outcome, std::ostream* os) {
@@ -51,11 +64,48 @@ inline void PrintTo(TickOutcome outcome, std::ostream* os) {
     *os << kNames[static_cast<int>(outcome)];
 }
 
-// The rules' part of a game's start as the program runs it: the program reads the records table
-// between the two steps, and its own steps around them are not the engine's.
-inline void startGame(Game& game, bool paused = false) {
-    game.New_Game(paused);
-    game.Show_New_Game();
+// Cells of the falling figure as (column, row) in the well.
+inline std::vector<std::pair<int, int>> figureCells(const Game& game) {
+    std::vector<std::pair<int, int>> cells;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            if (game.Array_Figure[i][j]) cells.emplace_back(game.bytX + i, game.bytY + j);
+    return cells;
+}
+
+// The falling figure inside the well's walls and above its floor, and on free cells unless it
+// is the one that overlapped the well and ended the game.
+inline void assertFigureInWell(const Game& game, bool onFreeCells) {
+    for (auto [x, y] : figureCells(game)) {
+        ASSERT_GE(x, 4);
+        ASSERT_LE(x, 18);
+        ASSERT_GE(y, 0);
+        ASSERT_LE(y, 30);
+        if (onFreeCells) {
+            ASSERT_FALSE(game.Array_C[x][y]) << "on a fixed cell at " << x << "," << y;
+        }
+    }
+}
+
+// After every tick of a whole game: the score, the level and the speed the ledger accounts for;
+// the fixed cells all inside the well, exactly those landed less the rows removed; the falling
+// figure inside the well. Call it through ASSERT_NO_FATAL_FAILURE.
+inline void assertConsistentGame(const Game& game, const ScoreLedger& ledger, TickOutcome outcome,
+                                 int tick) {
+    ASSERT_EQ(game.lngScore, ledger.score) << "tick " << tick;
+    ASSERT_EQ(game.intLevel, std::min(ledger.rows / 9, 10)) << "tick " << tick;
+    ASSERT_EQ(game.intSpeed, 15 * game.intLevel) << "tick " << tick;
+    int fixed = 0;
+    for (int y = 0; y <= 34; ++y)
+        for (int x = 0; x <= 22; ++x) {
+            if (!game.Array_C[x][y]) continue;
+            ++fixed;
+            ASSERT_TRUE(x >= 4 && x <= 18 && y <= 30)
+                << "fixed cell at " << x << "," << y << ", tick " << tick;
+        }
+    ASSERT_EQ(fixed, ledger.landedCells - 15 * ledger.rows) << "tick " << tick;
+    ASSERT_NO_FATAL_FAILURE(assertFigureInWell(game, outcome != TickOutcome::GameOver))
+        << "tick " << tick;
 }
 
 // The same in both games: what a player can see, and every counter that the next landing or tick
@@ -121,11 +171,17 @@ inline void expectSameGame(const Game& actual, const FakeGameView& actualView, c
     EXPECT_EQ(actualView.selectedStatistic, expectedView.selectedStatistic);
 }
 
-class GameFixture : public ::testing::Test {
-  protected:
+// A game on fakes, with the helpers that set up its well, its figures and its draws. A test
+// fixture is one; a table whose rows must each start afresh makes one per row.
+class GameRig {
+  public:
+    GameRig() = default;
+    GameRig(const GameRig&) = delete;  // the game would go on showing in the other's view
+    GameRig& operator=(const GameRig&) = delete;
+
     FakeGameView view;
-    ScriptedRandom random;
-    FixedClock clock;
+    FakeRandom random;
+    FakeClock clock;
     Game game{view, random, clock};
 
     // Ticks whose outcome does not matter to the test.
@@ -164,15 +220,8 @@ class GameFixture : public ::testing::Test {
             random.script.push_back(bonusDraw);
     }
     void stir(int draws) { random.script.insert(random.script.end(), draws, 0.0f); }
-
-    // Cells of the falling figure as (column, row) in the well.
-    std::vector<std::pair<int, int>> figureCells() const {
-        std::vector<std::pair<int, int>> cells;
-        for (int i = 0; i < 4; ++i)
-            for (int j = 0; j < 4; ++j)
-                if (game.Array_Figure[i][j]) cells.emplace_back(game.bytX + i, game.bytY + j);
-        return cells;
-    }
 };
+
+class GameFixture : public ::testing::Test, public GameRig {};
 
 }  // namespace zelmora

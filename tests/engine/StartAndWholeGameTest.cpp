@@ -151,20 +151,17 @@ TEST_F(StartTest, ARestartedGameIsTheSameAsAFreshOneInEveryCounterAndCaption) {
     game.Press_Down();
     for (int t = 0; game.tmrDown_Timer() != TickOutcome::GameOver; ++t)
         ASSERT_LT(t, 100'000) << "no game over";
-    game.Prepare_Restart();
     random.script = start;
-    startGame(game);
+    restartGame(game);
 
-    FakeGameView freshView;
-    ScriptedRandom freshRandom;
-    freshRandom.script = start;
-    Game fresh{freshView, freshRandom, clock};
-    startGame(fresh);
+    GameRig fresh;
+    fresh.random.script = start;
+    startGame(fresh.game);
 
     // Both as they stand after the start and after their first tick.
-    expectSameGame(game, view, fresh, freshView);
-    EXPECT_EQ(game.tmrDown_Timer(), fresh.tmrDown_Timer());
-    expectSameGame(game, view, fresh, freshView);
+    expectSameGame(game, view, fresh.game, fresh.view);
+    EXPECT_EQ(game.tmrDown_Timer(), fresh.game.tmrDown_Timer());
+    expectSameGame(game, view, fresh.game, fresh.view);
 }
 
 // A deterministic player: a few moves between ticks, drops now and then.
@@ -195,26 +192,13 @@ TEST_F(StartTest, AScriptedPlayerPlaysAWholeGameToGameOverWithTheScoreAndLevelAc
     ScoreLedger ledger;
     TickOutcome outcome = TickOutcome::Nothing;
     while (outcome != TickOutcome::GameOver && tick < 2'000'000) {
-        clock.second = (tick / 64) % 60;
+        if (tick > 0 && tick % 64 == 0) clock.advance();  // 64 ticks a second
         player.act(game, tick);
         ledger.beforeTick(game);
         outcome = game.tmrDown_Timer();
         ++tick;
         ledger.afterTick(game);
-        ASSERT_EQ(game.lngScore, ledger.score) << "tick " << tick;
-        ASSERT_EQ(game.intLevel, std::min(ledger.rows / 9, 10));
-        ASSERT_EQ(game.intSpeed, 15 * game.intLevel);
-        for (auto [x, y] : figureCells()) {
-            ASSERT_GE(x, 4);
-            ASSERT_LE(x, 18);
-            ASSERT_GE(y, 0);
-            ASSERT_LE(y, 30);
-        }
-        for (int y = 0; y <= 34; ++y)
-            for (int x = 0; x <= 22; ++x)
-                if (x < 4 || x > 18 || y > 30) {
-                    ASSERT_FALSE(game.Array_C[x][y]) << x << "," << y;
-                }
+        ASSERT_NO_FATAL_FAILURE(assertConsistentGame(game, ledger, outcome, tick));
     }
     ASSERT_EQ(outcome, TickOutcome::GameOver);
     EXPECT_EQ(game.lngResult(), tenthsToPoints(ledger.score));
@@ -224,8 +208,7 @@ TEST_F(StartTest, AScriptedPlayerPlaysAWholeGameToGameOverWithTheScoreAndLevelAc
               0u);
 
     // A restart plays on from a fresh well.
-    game.Prepare_Restart();
-    startGame(game);
+    restartGame(game);
     EXPECT_EQ(game.lngScore, 0);
     EXPECT_FALSE(game.finishing());
     const int16_t y = game.bytY;

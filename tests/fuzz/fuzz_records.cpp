@@ -7,19 +7,13 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/Clock.h"
+#include "fakes/FakeClock.h"
 #include "platform/Numeric.h"
 #include "platform/TextFile.h"
 #include "records/RecordsTable.h"
 #include "records/Standing.h"
 
 namespace {
-
-class QuietClock final : public zelmora::Clock {
-  public:
-    int seconds() const override { return 0; }
-    std::string shortDate() const override { return "22.12.2026"; }
-};
 
 class QuietView final : public zelmora::StandingView {
   public:
@@ -38,7 +32,7 @@ class QuietView final : public zelmora::StandingView {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static QTemporaryDir dir;
-    static QuietClock clock;
+    static zelmora::FakeClock clock;
     {
         QFile file(dir.filePath(zelmora::RecordsTable::kFileName));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();

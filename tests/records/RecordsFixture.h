@@ -6,17 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/Clock.h"
+#include "fakes/FakeClock.h"
 #include "platform/TextFile.h"
 #include "records/RecordsTable.h"
 
 namespace zelmora {
 
-class FixedClock final : public Clock {
-  public:
-    int seconds() const override { return 0; }
-    std::string shortDate() const override { return "21.12.2026"; }
-};
+// The records tests' clock stands at second 0 of this date, which a name left empty becomes.
+inline constexpr const char* kRecordsDate = "21.12.2026";
 
 // The name dialog as a script: answers with a name, or nothing for a dialog closed otherwise,
 // and counts how often it was shown.
@@ -54,7 +51,7 @@ class RecordsFixture : public ::testing::Test {
     }
 
     QTemporaryDir dir;
-    FixedClock clock;
+    FakeClock clock{0, kRecordsDate};
     RecordsTable table{dir.path(), clock};
     ScriptedDialog dialog;
 };

@@ -2,11 +2,11 @@
 
 #include <QFile>
 #include <QLockFile>
-#include <cctype>
 #include <thread>
 
 #include "RecordsFixture.h"
 #include "platform/CodePage.h"
+#include "support/CaseName.h"
 
 namespace zelmora {
 namespace {
@@ -108,12 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         InsertionCase{"a full table's last place", descending(99, 2000), 1025, true, 99},
         InsertionCase{"a full table takes nothing below it", descending(99, 2000), 5, false, 0},
         InsertionCase{"equal to the last of a full table", descending(99, 2000), 1020, false, 0}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return name;
-    });
+    [](const auto& info) { return caseName(info); });
 
 TEST_F(RecordsFile, ACancelledDialogAddsNothingButTheFileIsStillRewritten) {
     writeFile("Tavik\r\n0100\r\n");
@@ -360,12 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FreshReadCase{"the table filled up meanwhile", {100}, descending(99, 2000), false},
         FreshReadCase{"the table was cleared meanwhile", descending(99, 2000), {100}, true}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return name;
-    });
+    [](const auto& info) { return caseName(info); });
 
 TEST_F(RecordsFile, TheFreshFileIsWrittenUnderTheLockAndNotOverATableWrittenMeanwhile) {
     // Another copy holds the lock while it writes its table; this copy starts meanwhile.

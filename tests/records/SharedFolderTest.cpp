@@ -153,7 +153,7 @@ class HostileEntries : public ::testing::TestWithParam<HostileEntry> {
     QTemporaryDir dir;
     QTemporaryDir victimDir;
     std::string victim;
-    FixedClock clock;
+    FakeClock clock{0, kRecordsDate};
 };
 
 TEST_P(HostileEntries, AtTheRecordsFileNameItIsUnreadableNeverReplacedAndTheResultStaysPending) {
@@ -205,7 +205,7 @@ TEST(SharedFolder, APlayersOwnLinkLeadsReadsAndWritesToItsTargetAndKeepsTheLink)
     const QString relative = QDir(program.path()).relativeFilePath(target);
     ASSERT_TRUE(relative.startsWith(QStringLiteral("..")));
     ASSERT_EQ(symlink(relative.toStdString().c_str(), link.toStdString().c_str()), 0);
-    FixedClock clock;
+    FakeClock clock{0, kRecordsDate};
     RecordsTable table(program.path(), clock);
     ScriptedDialog dialog;
 
@@ -231,7 +231,7 @@ class WriteLimit : public ::testing::TestWithParam<WriteLimitCase> {};
 
 TEST_P(WriteLimit, ATableSaveThatCannotBeWrittenWholeLeavesTheOldTableAndKeepsTheResultPending) {
     QTemporaryDir dir;
-    FixedClock clock;
+    FakeClock clock{0, kRecordsDate};
     RecordsTable table(dir.path(), clock);
     std::vector<std::string> lines;
     for (int i = 0; i < 90; ++i) {
@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(SharedFolder, WriteLimit,
 TEST(SharedFolder, AnInPlaceRewriteThatCannotGrowTheTableLeavesItAsItWas) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to become an unprivileged player";
     QTemporaryDir dir;
-    FixedClock clock;
+    FakeClock clock{0, kRecordsDate};
     RecordsTable table(dir.path(), clock);
     const std::string path = table.filePath().toStdString();
     std::vector<std::string> lines;
@@ -324,7 +324,7 @@ TEST(SharedFolder, ADiskWithoutFreeInodesKeepsTheTableAsItIsAndTheResultPending)
         std::string at;
         ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
     } unmount{mountPoint};
-    FixedClock clock;
+    FakeClock clock{0, kRecordsDate};
     RecordsTable table(dir.path(), clock);
     const std::string path = table.filePath().toStdString();
     ASSERT_TRUE(writeTextLines(path, {"Best", " 99060 "}));
@@ -351,7 +351,7 @@ TEST(SharedFolder, ADiskWithoutFreeInodesKeepsTheTableAsItIsAndTheResultPending)
 // next copy to hold the lock removes it once it is clearly old, by the file server's clock.
 TEST(SharedFolder, LeftoversOfDeadCopiesGoOnceClearlyOldAndNothingElseDoes) {
     QTemporaryDir dir;
-    FixedClock clock;
+    FakeClock clock{0, kRecordsDate};
     RecordsTable table(dir.path(), clock);
     const auto at = [&](const char* name) { return QDir(dir.path()).filePath(name).toStdString(); };
     const auto age = [](const std::string& path, int seconds) {

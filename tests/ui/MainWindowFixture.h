@@ -10,8 +10,8 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/Clock.h"
-#include "platform/Random.h"
+#include "fakes/FakeClock.h"
+#include "fakes/FakeRandom.h"
 #include "ui/flow/GameController.h"
 #include "ui/windows/MainWindow.h"
 
@@ -21,24 +21,6 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 }
 
 namespace zelmora::testing {
-
-// A generator that always answers the same value and counts its draws, and a clock stopped at
-// second 0, so a game starts the same way in every run.
-class FixedRandom final : public RandomSource {
-  public:
-    float value = 0.5f;
-    int draws = 0;
-    float next() override {
-        ++draws;
-        return value;
-    }
-};
-
-class StoppedClock final : public Clock {
-  public:
-    int seconds() const override { return 0; }
-    std::string shortDate() const override { return "22.12.2026"; }
-};
 
 // A game with its main window playing in a folder of its own, with scripted answers to the
 // end-of-game questions and the end of the process replaced by a counter.
@@ -86,8 +68,10 @@ class MainWindowFixture : public ::testing::Test {
     }
 
     QTemporaryDir folder;
-    FixedRandom random;
-    StoppedClock clock;
+    // The same value for every draw and the clock stopped at second 0: a game starts the same way
+    // in every run.
+    FakeRandom random{0.5f};
+    FakeClock clock;
     std::unique_ptr<GameController> controller;
     MainWindow* window = nullptr;
     bool playAgain = true;
