@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Game.h"
+#include "fakes/FakeGameEvents.h"
 #include "fakes/FakeGameView.h"
 #include "platform/Numeric.h"
 
@@ -51,10 +52,14 @@ inline void PrintTo(TickOutcome outcome, std::ostream* os) {
     *os << kNames[static_cast<int>(outcome)];
 }
 
-// The rules' part of a game's start as the program runs it: the program reads the records table
-// between the two steps, and its own steps around them are not the engine's.
+// The rules' part of a game's start as the program runs it, in its order: the program's own steps
+// between them (the window's, the records table) are not the engine's.
 inline void startGame(Game& game, bool paused = false) {
-    game.New_Game(paused);
+    game.New_Well();
+    game.New_Colors();
+    game.Pause(paused);
+    game.New_Counters();
+    game.Deal_First_Figures();
     game.Show_New_Game();
 }
 
@@ -92,6 +97,7 @@ inline void expectSameGame(const Game& actual, const FakeGameView& actualView, c
     ZELMORA_EXPECT_SAME(blnGame);
     ZELMORA_EXPECT_SAME(blnDownEnabled);
     ZELMORA_EXPECT_SAME(lngButtonColor);
+    ZELMORA_EXPECT_SAME(lngCircleColor);
     ZELMORA_EXPECT_SAME(intLines);
     ZELMORA_EXPECT_SAME(intLevel);
     ZELMORA_EXPECT_SAME(finishing());
@@ -113,7 +119,6 @@ inline void expectSameGame(const Game& actual, const FakeGameView& actualView, c
         }
     }
     EXPECT_EQ(actualView.buttonColors, expectedView.buttonColors);
-    EXPECT_EQ(actualView.circleColor, expectedView.circleColor);
     EXPECT_EQ(actualView.dropEnabled, expectedView.dropEnabled);
     EXPECT_EQ(actualView.timerEnabled(Timer::Down), expectedView.timerEnabled(Timer::Down));
     EXPECT_EQ(actualView.controlPadVisible, expectedView.controlPadVisible);
@@ -124,9 +129,10 @@ inline void expectSameGame(const Game& actual, const FakeGameView& actualView, c
 class GameFixture : public ::testing::Test {
   protected:
     FakeGameView view;
+    FakeGameEvents events;
     ScriptedRandom random;
     FixedClock clock;
-    Game game{view, random, clock};
+    Game game{view, events, random, clock};
 
     // Ticks whose outcome does not matter to the test.
     void tickDown(int times = 1) {
