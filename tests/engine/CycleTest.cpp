@@ -156,6 +156,33 @@ TEST_F(CycleTest, ALandingScoresRowsTimeCellsAndTheZelmoraBonus) {
     }
 }
 
+// A landing's line holds its own points; the running score goes on to the score label.
+TEST_F(CycleTest, EachLandingsStatisticsLineShowsThePointsOfThatLandingOnly) {
+    const struct {
+        int16_t time;  // the tick adds one
+        int16_t cells;
+        int rows;
+        int32_t tenths;  // what the landing earns
+    } landings[] = {
+        {5, 8, 0, (201 - 6) * 10 + 8 * 4},
+        {20, 7, 1, 2750 + (201 - 21) * 10 + 7 * 4},
+    };
+    int32_t score = 0;
+    for (const auto& l : landings) {
+        game.Array_C = {};
+        for (int r = 0; r < l.rows; ++r) fillRow(30 - r, 10);
+        barOnTheFloor();
+        game.intTime = l.time;
+        game.intCells = l.cells;
+        landNow();
+        score += l.tenths;
+    }
+    EXPECT_EQ(view.statistics, (std::vector<std::string>{"1. +198", "2. +458 -> 1 lines"}));
+    EXPECT_EQ(view.selectedStatistic, 1);
+    EXPECT_EQ(game.lngScore, score);
+    EXPECT_EQ(view.caption(Label::Score), "656");
+}
+
 TEST_F(CycleTest, TheLineBonusLabelCountsItsKindOfRemoval) {
     game.lngCountLines[2] = 2;
     fillRow(30, 10);
