@@ -3,45 +3,20 @@
 
 #include "engine/Game.h"
 #include "fakes/FakeClock.h"
-#include "fakes/FakeGameView.h"
+#include "fakes/NullGameEvents.h"
+#include "fakes/NullGameView.h"
+#include "platform/Random.h"
 #include "support/GameStart.h"
 
 namespace zelmora {
 namespace {
 
-// Shows nothing: measures the engine alone.
-class NullView final : public GameView {
-  public:
-    void setCaption(Label, std::string_view) override {}
-    void setForeColor(Label, Color) override {}
-    Color foreColor(Label) const override { return 0; }
-    void setLabelVisible(Label, bool) override {}
-    void setButtonColor(Button, Color) override {}
-    void setDropEnabled(bool) override {}
-    void setCircleColor(Color) override {}
-    void clearStatistics() override {}
-    void appendStatistic(std::string_view, bool) override {}
-    void playSound(Sound) override {}
-    void drawWell() override {}
-    void drawGrid() override {}
-    void drawFigure() override {}
-    void drawNextFigure() override {}
-    void drawFuture() override {}
-    void setTimer(Timer, bool) override {}
-    bool timerEnabled(Timer) const override { return false; }
-    void setTimerInterval(Timer, int) override {}
-    void setBackBlack() override {}
-    void setControlPadVisible(bool) override {}
-    void layoutWindow() override {}
-    void placePauseLabel() override {}
-    void updatePlace(int32_t) override {}
-};
-
 struct Rig {
-    NullView view;
+    NullGameView view;
+    NullGameEvents events;
     Random random;
     FakeClock clock;
-    Game game{view, random, clock};
+    Game game{view, events, random, clock};
     Rig() { startGame(game); }
 };
 

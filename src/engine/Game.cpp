@@ -23,8 +23,8 @@ bool filled(const std::string& pattern, int x, int y) {
 
 }  // namespace
 
-Game::Game(GameView& view, RandomSource& random, Clock& clock)
-    : view_(view), random_(random), clock_(clock) {}
+Game::Game(GameView& view, GameEvents& events, RandomSource& random, Clock& clock)
+    : view_(view), events_(events), random_(random), clock_(clock) {}
 
 // --- The well and the figures -------------------------------------------------------------
 
@@ -160,7 +160,7 @@ void Game::Show_Figure_Bonus() {
         ColorFigura = kCyan;
         return;
     }
-    view_.playSound(Sound::Zelmora);
+    events_.soundPlayed(Sound::Zelmora);
     view_.setLabelVisible(Label::Firma, true);
     ColorFigura = kRed;
     if (next.strFIG == kSuperPattern) {
@@ -194,10 +194,7 @@ int32_t Game::lngResult() const {
 TickOutcome Game::tmrDown_Timer() {
     if (blnFinishing) return TickOutcome::Nothing;
     ++intTicks;
-    if (!blnDrop && intTime <= kTimeBonusTicks) {
-        Show_Time_Bonus(static_cast<int16_t>(kTimeBonusTicks - intTime));
-        ++intTime;
-    }
+    Count_Time_Bonus();
     if (intTicks < kTopSpeed - intSpeed && !blnDrop) return TickOutcome::Nothing;
 
     // A fall step: the figure is painted where it is, then moved.
@@ -207,8 +204,40 @@ TickOutcome Game::tmrDown_Timer() {
         intTicks = 0;
         return TickOutcome::Fall;
     }
+    return Land_Figure();
+}
 
-    // The figure lands.
+// The label shows what the figure would earn if it landed now; during a drop it stands still.
+void Game::Count_Time_Bonus() {
+    if (blnDrop || intTime > kTimeBonusTicks) return;
+    Show_Time_Bonus(static_cast<int16_t>(kTimeBonusTicks - intTime));
+    ++intTime;
+}
+
+TickOutcome Game::Land_Figure() {
+    const int16_t n = Fix_Figure();
+    events_.soundPlayed(Sound::Down);
+    lngScoreBefore = lngScore;
+    if (n > 0) Score_Rows(n);
+    // The time bonus and the cell bonus, both 16-bit products.
+    lngScore += static_cast<int16_t>((201 - intTime) * 10 + intCells * 4);
+    intTicks = 0;
+    blnDrop = false;
+    events_.figureLanded(tenthsToPoints(lngScore));
+    Place_Next_Figure();
+    Credit_Zelmora_Bonus();
+    Deal_Next_Figure();
+    Close_Time_Bonus();
+    view_.setCaption(Label::Score, Points_Text(lngScore));
+    ++intFigures;
+    Write_Statistics_Line(n);
+    view_.drawFuture();
+    return End_If_Over();
+}
+
+// The figure becomes part of the well, full rows go, and the well is drawn again. A drop had
+// painted the drop button black; the notice of the landed figure comes down.
+int16_t Game::Fix_Figure() {
     view_.setButtonColor(Button::Down, lngButtonColor);
     view_.setLabelVisible(Label::Firma, false);
     Update_Array_C();
@@ -216,54 +245,67 @@ TickOutcome Game::tmrDown_Timer() {
     Delete_Lines(intSpeed, n);
     view_.drawWell();
     view_.drawGrid();
-    view_.playSound(Sound::Down);
-    lngScoreBefore = lngScore;
-    if (n > 0) {
-        view_.playSound(Sound::DelLine);
-        const int32_t rowBonus = roundToInt32(static_cast<double>(n) * n * n * 750 + 2000);
-        lngScore += rowBonus;
-        intLastLines = n;
-        for (int i = 1; i <= 4; ++i) view_.setForeColor(countLinesLabel(i), kYellow);
-        if (view_.timerEnabled(Timer::MigCountLines))
-            intFlash = 0;
-        else
-            view_.setTimer(Timer::MigCountLines, true);
-        ++lngCountLines[static_cast<size_t>(n)];
-        const int32_t count = lngCountLines[static_cast<size_t>(n)];
-        view_.setCaption(countLinesLabel(n),
-                         numberText(n) + "-Lines*" + numberText(count) + " = " +
-                             numberText(roundHalfEven(rowBonus / 10.0 * count)));
-    }
-    lngScore += static_cast<int16_t>((201 - intTime) * 10 + intCells * 4);
-    intTicks = 0;
-    blnDrop = false;
-    view_.updatePlace(tenthsToPoints(lngScore));
+    return n;
+}
 
-    // The next figure comes in at the top.
+// The row bonus, and the line-bonus label of this kind of removal, blinking.
+void Game::Score_Rows(int16_t n) {
+    events_.soundPlayed(Sound::DelLine);
+    const int32_t rowBonus = roundToInt32(static_cast<double>(n) * n * n * 750 + 2000);
+    lngScore += rowBonus;
+    intLastLines = n;
+    for (int i = 1; i <= 4; ++i) Set_Count_Lines_Color(i, kYellow);
+    if (blnMigCountLines) {
+        intFlash = 0;  // the blinking starts over
+    } else {
+        blnMigCountLines = true;
+        view_.setTimer(Timer::MigCountLines, true);
+    }
+    ++lngCountLines[static_cast<size_t>(n)];
+    const int32_t count = lngCountLines[static_cast<size_t>(n)];
+    view_.setCaption(countLinesLabel(n), numberText(n) + "-Lines*" + numberText(count) + " = " +
+                                             numberText(roundHalfEven(rowBonus / 10.0 * count)));
+}
+
+void Game::Place_Next_Figure() {
     bytX = 9;
     bytY = 0;
     intCells = 0;
+}
+
+// The Zelmora bonus of the figure that landed, 0 for an ordinary one.
+void Game::Credit_Zelmora_Bonus() {
     lngSumBonus += Queue[1].lngBonus;
     if (lngSumBonus > 0)
         view_.setCaption(Label::SumBonus, "  Zelmora Bonus : " + Points_Text(lngSumBonus));
     lngScore += Queue[1].lngBonus;
+}
+
+// The queue moves on: the next figure falls, drawn at the top, and the one after it is next.
+void Game::Deal_Next_Figure() {
     Shift_Queue();
     Initialize_Array_For_Plonix(Array_Figure, Queue[1].strFIG);
     view_.drawFigure();
     Show_Figure_Bonus();
     Initialize_Array_For_Plonix(Array_Next, Queue[2].strFIG);
     view_.drawNextFigure();
+}
+
+// The landed figure's time bonus goes to the total, and the countdown starts again.
+void Game::Close_Time_Bonus() {
     lngTotalTime += 201 - intTime;
     Show_Time_Bonus(static_cast<int16_t>(kTimeBonusTicks - intTime));
     intTime = 0;
-    view_.setCaption(Label::Score, Points_Text(lngScore));
-    ++intFigures;
+}
 
+// The landing's own points, selected at the end of the list.
+void Game::Write_Statistics_Line(int16_t n) {
     std::string line = numberText(intFigures) + ". +" + Points_Text(lngScore - lngScoreBefore);
     if (n > 0) line += " -> " + numberText(n) + " lines";
     view_.appendStatistic(line, true);
-    view_.drawFuture();
+}
 
+TickOutcome Game::End_If_Over() {
     if (!GameOver()) return TickOutcome::Landing;
     // The end is handled once: from now until the next start no tick lands anything, also
     // while the end's questions are open.
@@ -307,20 +349,27 @@ void Game::tmrLevel_Timer() {
     }
 }
 
+void Game::Set_Count_Lines_Color(int n, Color color) {
+    lngCountLinesColor[static_cast<size_t>(n)] = color;
+    view_.setForeColor(countLinesLabel(n), color);
+}
+
 void Game::tmrMigCountLines_Timer() {
     intFlashIndex = intLastLines;
     ++intFlash;
     if (intFlashIndex < 1 || intFlashIndex > 4) {
         // Nothing has been removed yet, so there is no label to blink.
+        blnMigCountLines = false;
         view_.setTimer(Timer::MigCountLines, false);
         intFlash = 0;
         return;
     }
-    const Label label = countLinesLabel(intFlashIndex);
-    view_.setForeColor(label, view_.foreColor(label) != kBlack ? kBlack : kYellow);
+    const auto n = static_cast<size_t>(intFlashIndex);
+    Set_Count_Lines_Color(intFlashIndex, lngCountLinesColor[n] != kBlack ? kBlack : kYellow);
     if (intFlash > 5) {
+        blnMigCountLines = false;
         view_.setTimer(Timer::MigCountLines, false);
-        view_.setForeColor(label, kYellow);
+        Set_Count_Lines_Color(intFlashIndex, kYellow);
         intFlash = 0;
     }
 }
@@ -332,7 +381,7 @@ void Game::Press_Left_Right(int16_t Index) {
     view_.setButtonColor(Index == 0 ? Button::Left : Button::Right, kGreen);
     if (!Enable_Move_Left_Right(Index)) return;
     bytX = static_cast<uint8_t>(bytX + Index - 1);
-    view_.playSound(Index == 0 ? Sound::Left : Sound::Right);
+    events_.soundPlayed(Index == 0 ? Sound::Left : Sound::Right);
     view_.drawFigure();
 }
 
@@ -343,7 +392,7 @@ void Game::Release_Left_Right() {
 
 void Game::Press_Rotate() {
     view_.setButtonColor(Button::Rotate, kYellow);
-    view_.playSound(Sound::Rotate);
+    events_.soundPlayed(Sound::Rotate);
     Rotate_Figure();
     view_.drawFigure();
 }
@@ -355,7 +404,7 @@ void Game::Release_Rotate() {
 void Game::Press_Down() {
     blnDrop = true;
     view_.setButtonColor(Button::Down, kBlack);
-    view_.playSound(Sound::Drop);
+    events_.soundPlayed(Sound::Drop);
     blnDownEnabled = false;
     view_.setDropEnabled(false);
 }
@@ -387,7 +436,8 @@ void Game::Prepare_Restart() {
     intSpeed = 0;
 }
 
-void Game::New_Game(bool paused) {
+void Game::New_Well() {
+    blnFinishing = false;
     intLevel = 0;
     view_.setCaption(Label::Remain, "");
     view_.setForeColor(Label::Level, kPalette[1]);
@@ -403,30 +453,35 @@ void Game::New_Game(bool paused) {
     bytMaxY = kWellRows - 1;
     bytX = 9;
     bytY = 0;
-    view_.setBackBlack();
+}
 
+void Game::New_Colors() {
     Stir(2 * clock_.seconds() + 1);
     const auto buttonIndex = integerPart(static_cast<double>(random_.next()) * 15) + 1;
     lngButtonColor = kPalette[static_cast<size_t>(std::clamp<int64_t>(buttonIndex, 1, 15))];
     for (Button b : {Button::Down, Button::Left, Button::Right, Button::Rotate})
         view_.setButtonColor(b, lngButtonColor);
     const auto circleIndex = roundHalfEven(static_cast<double>(random_.next()) * 15);
-    view_.setCircleColor(kPalette[static_cast<size_t>(std::clamp<int64_t>(circleIndex, 0, 15))]);
+    lngCircleColor = kPalette[static_cast<size_t>(std::clamp<int64_t>(circleIndex, 0, 15))];
+}
 
-    blnFinishing = false;
-    view_.setTimer(Timer::Down, !paused);
+void Game::Pause(bool paused) {
     view_.setControlPadVisible(!paused);
+    view_.setTimer(Timer::Down, !paused);
+    blnGame = !paused;
+}
 
+void Game::New_Counters() {
     lngCountLines = {};
     view_.setCaption(Label::Score, "---");
     blnGame = true;
     for (int i = 1; i <= 4; ++i) view_.setCaption(countLinesLabel(i), "");
-    view_.layoutWindow();
     intCells = 0;
     intFigures = 0;
     intLines = 0;
-    view_.placePauseLabel();
+}
 
+void Game::Deal_First_Figures() {
     for (size_t i = 1; i <= 5; ++i) {
         std::string pattern = Generate_Figure();
         Queue[i] = FigureSlot{std::move(pattern), lngNewBonus, blnNewZelmora};
@@ -439,7 +494,6 @@ void Game::New_Game(bool paused) {
 }
 
 void Game::Show_New_Game() {
-    view_.clearStatistics();
     view_.setForeColor(Label::Score, kYellow);
     lngSumBonus = 0;
     view_.setCaption(Label::SumBonus, "");

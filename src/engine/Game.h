@@ -6,6 +6,7 @@
 
 #include "engine/Colors.h"
 #include "engine/Figures.h"
+#include "engine/GameEvents.h"
 #include "engine/GameView.h"
 
 namespace zelmora {
@@ -22,10 +23,11 @@ enum class TickOutcome {
 };
 
 // The whole game: the well, the figures, the deal, the tick, the scoring and the levels. It owns
-// no timer, clock or random source; every visible effect goes through the GameView.
+// no timer, clock or random source; what the player sees goes through the GameView, the sounds
+// and the landings go to the GameEvents.
 class Game {
   public:
-    Game(GameView& view, RandomSource& random, Clock& clock);
+    Game(GameView& view, GameEvents& events, RandomSource& random, Clock& clock);
 
     // --- The well and the figures ---------------------------------------------------------
     static constexpr int kWellColumns = 23;                              // x 0..22, playable 4..18
@@ -78,6 +80,7 @@ class Game {
     bool blnGame = false;        // the arrow keys act
     bool blnDownEnabled = true;  // cmdDown enabled
     Color lngButtonColor = kPalette[8];
+    Color lngCircleColor = kBlack;  // the next-figure circle's border
 
     // After GameOver the tick lands nothing until the next start.
     [[nodiscard]] TickOutcome tmrDown_Timer();
@@ -90,6 +93,9 @@ class Game {
     int16_t intLevel = 0;
     int16_t intLevelFlash = 0;
     int16_t intFlashIndex = 0;
+    bool blnMigCountLines = false;  // tmrMigCountLines runs
+    // The colours of lblCountLines(1..4) as the rules last set them; yellow from the design on.
+    std::array<Color, 5> lngCountLinesColor{kYellow, kYellow, kYellow, kYellow, kYellow};
 
     void tmrLevel_Timer();
     void tmrMigCountLines_Timer();
@@ -105,24 +111,47 @@ class Game {
     void tmrDemo_Timer();
 
     // --- Start and end ----------------------------------------------------------------------
-    // The rules' part of every game's start, in two steps; between them the program reads the
-    // records table. The first resets the well, the colours and the counters, starts the tick
-    // unless the game is paused, and deals the first five figures; the second resets the
-    // statistics and the sums and draws the new game.
-    void New_Game(bool paused);
+    // The rules' part of every game's start, in steps the program runs in this order:
+    // New_Well, New_Colors, Pause (as the player left it), New_Counters, Deal_First_Figures,
+    // Show_New_Game. Between them it takes its own: the window's back, the circle in
+    // lngCircleColor, the layout, the pause label, and the records table before the last step.
+    // The level and the standing's labels reset, a new empty well, the box at the top.
+    void New_Well();
+    // The clock stirs the generator; the pad's colour and the circle's are drawn.
+    void New_Colors();
+    // The line counts and the score's caption reset; moves act, also in a paused start.
+    void New_Counters();
+    // The first five figures dealt, the falling and the next one loaded from slots 1 and 2.
+    void Deal_First_Figures();
+    // The sums reset, and the new game drawn.
     void Show_New_Game();
     // Before a restart: the score and the speed start from zero.
     void Prepare_Restart();
-    // Pause stops the moves: the arrow keys act only while the game runs.
-    void Pause_Moves(bool paused) { blnGame = !paused; }
+    // While paused the tick stops, the pad is away and the arrow keys do nothing.
+    void Pause(bool paused);
     bool finishing() const { return blnFinishing; }
 
   private:
     void Stir(int count);
     void Level_Row_Removed(int16_t& speed);
+    void Set_Count_Lines_Color(int n, Color color);
     std::string Points_Text(int32_t tenths) const;
 
+    // The time bonus counts on while the figure falls by the clock.
+    void Count_Time_Bonus();
+    // A landing, in its steps' order; n is the number of rows it removed.
+    TickOutcome Land_Figure();
+    int16_t Fix_Figure();
+    void Score_Rows(int16_t n);
+    void Place_Next_Figure();
+    void Credit_Zelmora_Bonus();
+    void Deal_Next_Figure();
+    void Close_Time_Bonus();
+    void Write_Statistics_Line(int16_t n);
+    TickOutcome End_If_Over();
+
     GameView& view_;
+    GameEvents& events_;
     RandomSource& random_;
     Clock& clock_;
     bool blnFinishing = false;  // the end of the game is being handled: no further landing

@@ -86,7 +86,7 @@ TEST_F(CycleTest, ADroppedFigureFallsEveryTickWithItsTimeBonusFrozen) {
     EXPECT_EQ(game.intTime, 40);
     EXPECT_EQ(view.buttonColors[Button::Down], kBlack);
     EXPECT_FALSE(view.dropEnabled);
-    EXPECT_EQ(view.sounds, std::vector<Sound>{Sound::Drop});
+    EXPECT_EQ(events.sounds, std::vector<Sound>{Sound::Drop});
 }
 
 TEST_F(CycleTest, TheTimeBonusCountsDownTo0AndTheLandingShowsMinus1) {
@@ -136,17 +136,44 @@ TEST(CycleCases, ALandingScoresRowsTimeCellsAndTheZelmoraBonus) {
         EXPECT_EQ(r.view.caption(Label::Score), numberText(tenthsToPoints(c.tenths)));
         EXPECT_EQ(r.view.caption(Label::SumBonus), c.sumCaption);
         // The standing is updated before the Zelmora bonus is credited.
-        ASSERT_EQ(r.view.places.size(), 1u);
-        EXPECT_EQ(r.view.places[0], tenthsToPoints(c.tenths - c.zelmora));
+        ASSERT_EQ(r.events.landings.size(), 1u);
+        EXPECT_EQ(r.events.landings[0], tenthsToPoints(c.tenths - c.zelmora));
         std::vector<Sound> sounds{Sound::Down};
         if (c.rows > 0) sounds.push_back(Sound::DelLine);
-        EXPECT_EQ(r.view.sounds, sounds);
+        EXPECT_EQ(r.events.sounds, sounds);
         EXPECT_EQ(r.view.timerEnabled(Timer::MigCountLines), c.rows > 0);
         EXPECT_EQ(r.game.intFigures, 1);
         EXPECT_EQ(r.game.intTime, 0);
         EXPECT_EQ(r.game.lngTotalTime, 195);
         EXPECT_EQ(r.view.caption(Label::TotalScore), "195");
     }
+}
+
+// A landing's line holds its own points; the running score goes on to the score label.
+TEST_F(CycleTest, EachLandingsStatisticsLineShowsThePointsOfThatLandingOnly) {
+    const struct {
+        int16_t time;  // the tick adds one
+        int16_t cells;
+        int rows;
+        int32_t tenths;  // what the landing earns
+    } landings[] = {
+        {5, 8, 0, (201 - 6) * 10 + 8 * 4},
+        {20, 7, 1, 2750 + (201 - 21) * 10 + 7 * 4},
+    };
+    int32_t score = 0;
+    for (const auto& l : landings) {
+        game.Array_C = {};
+        for (int r = 0; r < l.rows; ++r) fillRow(30 - r, 10);
+        barOnTheFloor();
+        game.intTime = l.time;
+        game.intCells = l.cells;
+        landNow();
+        score += l.tenths;
+    }
+    EXPECT_EQ(view.statistics, (std::vector<std::string>{"1. +198", "2. +458 -> 1 lines"}));
+    EXPECT_EQ(view.selectedStatistic, 1);
+    EXPECT_EQ(game.lngScore, score);
+    EXPECT_EQ(view.caption(Label::Score), "656");
 }
 
 TEST_F(CycleTest, TheLineBonusLabelCountsItsKindOfRemoval) {
@@ -160,17 +187,42 @@ TEST_F(CycleTest, TheLineBonusLabelCountsItsKindOfRemoval) {
     EXPECT_EQ(game.intLastLines, 2);
 }
 
-TEST_F(CycleTest, ALandingWithRowsWhileTheBlinkRunsStartsItOver) {
-    view.timers[Timer::MigCountLines] = true;
-    game.intFlash = 4;
+// The blink of the newest removal starts from yellow whether the last one still runs or is done.
+TEST_F(CycleTest, ALandingWithRowsStartsTheBlinkOverFromYellow) {
+    const Label one = countLinesLabel(1);
+    fillRow(30, 10);
+    barOnTheFloor();
+    landNow();
+    ASSERT_TRUE(view.timerEnabled(Timer::MigCountLines));
+    for (int t = 0; t < 3; ++t) game.tmrMigCountLines_Timer();
+    ASSERT_EQ(view.foreColors[one], kBlack);
+    ASSERT_EQ(game.intFlash, 3);
+
+    game.Array_C = {};
     fillRow(30, 10);
     barOnTheFloor();
     landNow();
     EXPECT_EQ(game.intFlash, 0);
     EXPECT_TRUE(view.timerEnabled(Timer::MigCountLines));
+    EXPECT_EQ(view.foreColors[one], kYellow);
+    // Six steps from yellow again, ending yellow.
+    for (Color c : {kBlack, kYellow, kBlack, kYellow, kBlack, kYellow}) {
+        game.tmrMigCountLines_Timer();
+        EXPECT_EQ(view.foreColors[one], c);
+    }
+    EXPECT_FALSE(view.timerEnabled(Timer::MigCountLines));
+
+    game.Array_C = {};
+    fillRow(30, 10);
+    barOnTheFloor();
+    landNow();
+    EXPECT_TRUE(view.timerEnabled(Timer::MigCountLines));
+    game.tmrMigCountLines_Timer();
+    EXPECT_EQ(view.foreColors[one], kBlack);
 }
 
 TEST_F(CycleTest, ALandingWithoutRowsLeavesTheLineBonusDisplayAlone) {
+    game.blnMigCountLines = true;
     view.timers[Timer::MigCountLines] = true;
     game.intFlash = 3;
     barOnTheFloor();
@@ -245,7 +297,7 @@ TEST(CycleCases, TheLandingTakesDownTheNoticeAndAnnouncesTheFigureThatBecomesNex
         }
         std::vector<Sound> sounds{Sound::Down};
         if (c.shown) sounds.push_back(Sound::Zelmora);
-        EXPECT_EQ(r.view.sounds, sounds) << c.what;
+        EXPECT_EQ(r.events.sounds, sounds) << c.what;
         // The announcement comes before the landing's line, which holds the landed bonus.
         EXPECT_EQ(r.view.statistics, c.statistics) << c.what;
     }
@@ -275,14 +327,14 @@ TEST_F(CycleTest, TwoZelmoraFiguresInARowAreEachAnnouncedAndEachCreditedWithItsO
         barOnTheFloor();
         game.intTime = 5;
         game.intCells = 8;
-        view.sounds.clear();
+        events.sounds.clear();
         const int32_t before = game.lngScore;
         landNow();
         EXPECT_EQ(view.visible[Label::Firma], l.shown) << l.sum;
         if (l.shown) {
             EXPECT_EQ(view.caption(Label::Firma), l.caption);
         }
-        EXPECT_EQ(view.sounds.back() == Sound::Zelmora, l.shown) << l.sum;
+        EXPECT_EQ(events.sounds.back() == Sound::Zelmora, l.shown) << l.sum;
         EXPECT_EQ(game.lngScore - before, l.earned);
         EXPECT_EQ(game.lngSumBonus, l.sum);
         EXPECT_EQ(view.caption(Label::SumBonus), l.sumCaption);
@@ -329,11 +381,12 @@ TEST_F(CycleTest, ANewFigureOverlappingTheWellEndsTheGameOnceAfterTheLandingIsCo
     // Ticks that still arrive, a fall step's due among them, change nothing and end nothing more.
     const Game over = game;
     const FakeGameView seen = view;
+    const FakeGameEvents heard = events;
     for (int t = 0; t < 500; ++t) ASSERT_EQ(game.tmrDown_Timer(), TickOutcome::Nothing) << t;
     expectSameGame(game, view, over, seen);
     EXPECT_EQ(view.calls, seen.calls);
-    EXPECT_EQ(view.sounds, seen.sounds);
-    EXPECT_EQ(view.places, seen.places);
+    EXPECT_EQ(events.sounds, heard.sounds);
+    EXPECT_EQ(events.landings, heard.landings);
     EXPECT_EQ(view.intervals, seen.intervals);
 }
 

@@ -197,17 +197,18 @@ TEST_F(DealTest, TheNextFigureIsAnnouncedByItsKind) {
     };
     for (const auto& c : cases) {
         view = FakeGameView{};
+        events = FakeGameEvents{};
         game.Queue[2] = FigureSlot{c.pattern, c.bonus, c.zelmora};
         game.Show_Figure_Bonus();
         EXPECT_EQ(game.ColorFigura, c.color) << c.caption;
         EXPECT_EQ(view.caption(Label::Firma), c.caption);
         if (!c.zelmora) {
-            EXPECT_TRUE(view.sounds.empty());
+            EXPECT_TRUE(events.sounds.empty());
             EXPECT_TRUE(view.statistics.empty());
             EXPECT_FALSE(view.visible.contains(Label::Firma));
             continue;
         }
-        EXPECT_EQ(view.sounds, std::vector<Sound>{Sound::Zelmora});
+        EXPECT_EQ(events.sounds, std::vector<Sound>{Sound::Zelmora});
         EXPECT_TRUE(view.visible[Label::Firma]);
         EXPECT_EQ(view.foreColors[Label::Firma], c.color == kBlue ? kBlue : kCyan);
         EXPECT_EQ(view.statistics, std::vector<std::string>{c.line});

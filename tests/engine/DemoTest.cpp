@@ -72,7 +72,7 @@ TEST_F(DemoTest, EachStepDrawsItsDelayThenItsButtonAndPressesItAsTheKeysWould) {
         SCOPED_TRACE(::testing::Message() << "step " << n);
         const uint8_t x = game.bytX;
         const FigureGrid figure = game.Array_Figure;
-        view.sounds.clear();
+        events.sounds.clear();
         view.calls.clear();
         step(s.u, s.v);
         ++n;
@@ -83,7 +83,7 @@ TEST_F(DemoTest, EachStepDrawsItsDelayThenItsButtonAndPressesItAsTheKeysWould) {
         EXPECT_EQ(view.intervals.back(), std::make_pair(Timer::Demo, s.interval));
 
         const Sound sound[] = {Sound::Left, Sound::Right, Sound::Rotate, Sound::Drop};
-        EXPECT_EQ(view.sounds, std::vector<Sound>{sound[static_cast<int>(s.act)]});
+        EXPECT_EQ(events.sounds, std::vector<Sound>{sound[static_cast<int>(s.act)]});
         EXPECT_EQ(game.bytX, x + (s.act == Act::Left ? -1 : s.act == Act::Right ? 1 : 0));
         EXPECT_EQ(game.Array_Figure, s.act == Act::Turn ? turned(figure) : figure);
         EXPECT_EQ(game.bytY, 5);
@@ -119,14 +119,14 @@ TEST_F(DemoTest, AStepIntoAWallChangesNothingButTheButtonsColour) {
         view.buttonColors[Button::Left] = view.buttonColors[Button::Right] = kGreen;
         view.buttonColors[Button::Rotate] = kYellow;
         view.buttonColors[Button::Down] = kBlack;
-        view.sounds.clear();
+        events.sounds.clear();
         view.calls.clear();
         step(0.5f, w.v);
         EXPECT_EQ(game.bytX, w.x);
         EXPECT_EQ(game.bytY, 12);
         EXPECT_EQ(game.Array_Figure, figure);
         EXPECT_EQ(game.Array_C, well);
-        EXPECT_TRUE(view.sounds.empty());
+        EXPECT_TRUE(events.sounds.empty());
         EXPECT_TRUE(view.calls.empty()) << "nothing is redrawn";
         for (Button b : {Button::Left, Button::Right, Button::Rotate})
             EXPECT_EQ(view.buttonColors[b], b == w.button ? kGreen : kRest);
@@ -177,7 +177,7 @@ TEST_F(DemoTest, TheDemoAlonePlaysAWholeGameToItsEndKeepingTheGameConsistent) {
     EXPECT_GT(game.intFigures, 10);
     EXPECT_GT(steps, 100);
     for (Sound s : {Sound::Left, Sound::Right, Sound::Rotate, Sound::Drop})
-        EXPECT_NE(std::find(view.sounds.begin(), view.sounds.end(), s), view.sounds.end())
+        EXPECT_NE(std::find(events.sounds.begin(), events.sounds.end(), s), events.sounds.end())
             << "the demo pressed every button";
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/Game.h"
 #include "fakes/FakeClock.h"
+#include "fakes/FakeGameEvents.h"
 #include "fakes/FakeGameView.h"
 #include "fakes/FakeRandom.h"
 #include "platform/Numeric.h"
@@ -142,6 +143,7 @@ inline void expectSameGame(const Game& actual, const FakeGameView& actualView, c
     ZELMORA_EXPECT_SAME(blnGame);
     ZELMORA_EXPECT_SAME(blnDownEnabled);
     ZELMORA_EXPECT_SAME(lngButtonColor);
+    ZELMORA_EXPECT_SAME(lngCircleColor);
     ZELMORA_EXPECT_SAME(intLines);
     ZELMORA_EXPECT_SAME(intLevel);
     ZELMORA_EXPECT_SAME(finishing());
@@ -163,7 +165,6 @@ inline void expectSameGame(const Game& actual, const FakeGameView& actualView, c
         }
     }
     EXPECT_EQ(actualView.buttonColors, expectedView.buttonColors);
-    EXPECT_EQ(actualView.circleColor, expectedView.circleColor);
     EXPECT_EQ(actualView.dropEnabled, expectedView.dropEnabled);
     EXPECT_EQ(actualView.timerEnabled(Timer::Down), expectedView.timerEnabled(Timer::Down));
     EXPECT_EQ(actualView.controlPadVisible, expectedView.controlPadVisible);
@@ -180,9 +181,10 @@ class GameRig {
     GameRig& operator=(const GameRig&) = delete;
 
     FakeGameView view;
+    FakeGameEvents events;
     FakeRandom random;
     FakeClock clock;
-    Game game{view, random, clock};
+    Game game{view, events, random, clock};
 
     // Ticks whose outcome does not matter to the test.
     void tickDown(int times = 1) {

@@ -106,8 +106,9 @@ TEST_F(LevelTest, TheLevelLabelFlashesTenRandomColoursAndSettlesOnItsLevelsColou
 
 TEST_F(LevelTest, TheLineBonusLabelBlinksThreeTimesAndEndsYellow) {
     game.intLastLines = 3;
+    game.blnMigCountLines = true;
     view.timers[Timer::MigCountLines] = true;
-    view.foreColors[countLinesLabel(3)] = kYellow;
+    game.lngCountLinesColor[3] = kYellow;
     const Color expected[] = {kBlack, kYellow, kBlack, kYellow, kBlack, kYellow};
     for (Color c : expected) {
         EXPECT_TRUE(view.timerEnabled(Timer::MigCountLines));

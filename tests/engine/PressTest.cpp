@@ -36,6 +36,7 @@ TEST_F(PressTest, APressShowsOnItsButtonAndSoundsAndRedrawsOnlyAsItsKindRequires
     };
     for (const auto& c : cases) {
         view = FakeGameView{};
+        events = FakeGameEvents{};
         place(kBar, c.x, 10);
         const FigureGrid before = game.Array_Figure;
         switch (c.press) {
@@ -55,7 +56,7 @@ TEST_F(PressTest, APressShowsOnItsButtonAndSoundsAndRedrawsOnlyAsItsKindRequires
         EXPECT_EQ(game.Array_Figure != before, c.turned);
         EXPECT_EQ(view.buttonColors.size(), 1u);
         EXPECT_EQ(view.buttonColors[c.button], c.colour);
-        EXPECT_EQ(view.sounds, c.sounds);
+        EXPECT_EQ(events.sounds, c.sounds);
         const bool redrawn = c.press == Press::Rotate || c.movedTo != c.x;
         EXPECT_EQ(view.count("drawFigure"), redrawn ? 1 : 0);
     }

@@ -12,14 +12,16 @@ TEST_F(StartTest, TheStartRunsItsStepsInOrderAndLeavesAFreshGame) {
     game.Array_C[10][10] = true;
     game.bytX = 3;
     game.bytY = 20;
-    // The records are read between the two steps: the new game is laid out before, drawn after.
-    game.New_Game(false);
-    EXPECT_EQ(view.calls,
-              (std::vector<std::string>{"setBackBlack", "layoutWindow", "placePauseLabel"}));
+    // The records are read before the last step: the new game is drawn only after them.
+    game.New_Well();
+    game.New_Colors();
+    game.Pause(false);
+    game.New_Counters();
+    game.Deal_First_Figures();
+    EXPECT_EQ(view.calls, std::vector<std::string>{});
     game.Show_New_Game();
     EXPECT_EQ(view.calls,
-              (std::vector<std::string>{"setBackBlack", "layoutWindow", "placePauseLabel",
-                                        "drawWell", "drawFigure", "drawGrid", "drawNextFigure"}));
+              (std::vector<std::string>{"drawWell", "drawFigure", "drawGrid", "drawNextFigure"}));
     EXPECT_EQ(game.Array_C, Game::Well{});
     EXPECT_EQ(game.bytX, 9);
     EXPECT_EQ(game.bytY, 0);
@@ -71,7 +73,7 @@ TEST_F(StartTest, TheClockStirsTheGeneratorBeforeTheButtonAndCircleColoursAreDra
         EXPECT_EQ(game.lngButtonColor, c.buttonColor);
         for (Button b : {Button::Down, Button::Left, Button::Right, Button::Rotate})
             EXPECT_EQ(view.buttonColors[b], c.buttonColor);
-        EXPECT_EQ(view.circleColor, c.circleColor);
+        EXPECT_EQ(game.lngCircleColor, c.circleColor);
     }
 }
 
@@ -79,6 +81,7 @@ TEST_F(StartTest, AStartWhilePausedWaitsForThePauseToEnd) {
     startGame(game, true);
     EXPECT_FALSE(view.timerEnabled(Timer::Down));
     EXPECT_FALSE(view.controlPadVisible);
+    EXPECT_TRUE(game.blnGame) << "the arrow keys act at every start";
 }
 
 TEST_F(StartTest, ANoticeFromTheLastGameIsTakenDownWhenTheNextFigureIsOrdinary) {
@@ -151,6 +154,9 @@ TEST_F(StartTest, ARestartedGameIsTheSameAsAFreshOneInEveryCounterAndCaption) {
     game.Press_Down();
     for (int t = 0; game.tmrDown_Timer() != TickOutcome::GameOver; ++t)
         ASSERT_LT(t, 100'000) << "no game over";
+    // The window's step of the start: the last game's statistics go.
+    view.statistics.clear();
+    view.selectedStatistic = -1;
     random.script = start;
     restartGame(game);
 

@@ -4,10 +4,14 @@
 
 namespace zelmora {
 
-// The rules' part of a game's start as the program runs it: the program reads the records table
-// between the two steps, and its own steps around them are not the engine's.
+// The rules' part of a game's start as the program runs it, in its order: the program's own steps
+// between them (the window's, the records table) are not the engine's.
 inline void startGame(Game& game, bool paused = false) {
-    game.New_Game(paused);
+    game.New_Well();
+    game.New_Colors();
+    game.Pause(paused);
+    game.New_Counters();
+    game.Deal_First_Figures();
     game.Show_New_Game();
 }
 

@@ -49,7 +49,7 @@ TEST_F(GameStandingTest, OvertakingMarksTheTableAndFlashesTheMenu) {
     writeRecords("Anna\r\n 500 \r\nBoris\r\n 100 \r\n");
     controller->Form_Load();
     ui().tmrMigMenuControls->setEnabled(false);
-    window->updatePlace(150);
+    controller->figureLanded(150);
     EXPECT_EQ(ui().lblPosition->text(), QStringLiteral("Place # 2"));
     EXPECT_EQ(ui().lblNextPlace->text(), QStringLiteral("Next Place : +350"));
     EXPECT_EQ(table()->currentRow(), 1) << "the entry just overtaken";
@@ -72,7 +72,7 @@ TEST_F(GameStandingTest, OvertakingMarksTheTableAndFlashesTheMenu) {
     }
     EXPECT_FALSE(ui().tmrMigMenuControls->isEnabled());
 
-    window->updatePlace(600);
+    controller->figureLanded(600);
     EXPECT_EQ(ui().lblPosition->text(), QStringLiteral("Place # 1"));
     EXPECT_TRUE(ui().lblNextPlace->isHidden());
     EXPECT_EQ(window->sideWindows().lstStatistic()->item(1)->text(),

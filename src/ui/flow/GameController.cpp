@@ -28,7 +28,7 @@ GameController::GameController(RandomSource* random, Clock* clock) {
 
     // The window shows the game from the first start on; until then nothing draws.
     window_ = std::make_unique<MainWindow>(*this);
-    game_ = std::make_unique<Game>(*window_, *random, *clock_);
+    game_ = std::make_unique<Game>(*window_, *this, *random, *clock_);
     standing_ = std::make_unique<Standing>(*window_);
     tour_ = std::make_unique<HelpTour>(*window_, *random, sounds_);
     windowSettings_ = std::make_unique<WindowSettings>(*window_);
@@ -102,15 +102,27 @@ void GameController::Form_Load() {
 }
 
 void GameController::Start_Game() {
+    MainWindow& w = *window_;
+    Game& g = *game_;
     QDir::setCurrent(programFolder);
-    standing_->setMenuColor(window_->menuColor());
-    window_->untickDemo();
-    window_->setTimer(Timer::Demo, false);
-    game_->New_Game(window_->paused());
+    standing_->setMenuColor(w.menuColor());
+    w.untickDemo();
+    w.setTimer(Timer::Demo, false);
+    g.New_Well();
+    w.setBackBlack();
+    g.New_Colors();
+    w.setCircleColor(g.lngCircleColor);
+    g.Pause(w.paused());
+    g.New_Counters();
+    w.Minimize_Window();  // between the emptied well and the deal: it paints the spawn place
+    w.placePauseLabel();
+    g.Deal_First_Figures();
+    // Reading the records may wait for another copy's lock, painting the window meanwhile.
     loadRecords();
-    game_->Show_New_Game();
+    w.clearStatistics();
+    g.Show_New_Game();
     restoreWindows();
-    window_->drawFuture();
+    w.drawFuture();
     sounds_.load(QDir(programFolder).absolutePath().toStdString());
 }
 
@@ -136,8 +148,12 @@ void GameController::tmrDown_Timer() {
     if (game_->tmrDown_Timer() == TickOutcome::GameOver) Finish_Game(game_->lngResult());
 }
 
-void GameController::updatePlace(int32_t points) {
-    standing_->Update_Place(points, tableLines_);
+void GameController::soundPlayed(Sound sound) {
+    sounds_.play(sound);
+}
+
+void GameController::figureLanded(int32_t score) {
+    standing_->Update_Place(score, tableLines_);
 }
 
 void GameController::Form_KeyDown(int KeyCode) {
@@ -183,9 +199,7 @@ void GameController::Form_KeyUp(int KeyCode) {
 void GameController::chkPause_Click() {
     MainWindow& w = *window_;
     const bool paused = w.paused();
-    w.setControlPadVisible(!paused);
-    w.setTimer(Timer::Down, !paused);
-    game_->Pause_Moves(paused);
+    game_->Pause(paused);
     if (!paused)
         w.showNormalAndActivate();
     else if (blnEscape)

@@ -31,7 +31,7 @@ class RandomSource;
 //
 // The folder and the three hooks below may be replaced between the construction and Form_Load;
 // the records and settings files are opened in the folder on first use.
-class GameController : public QObject {
+class GameController : public QObject, public GameEvents {
     Q_OBJECT
   public:
     // Null sources mean the program's own generator and the system clock.
@@ -52,8 +52,10 @@ class GameController : public QObject {
     void Form_KeyDown(int KeyCode);
     void Form_KeyUp(int KeyCode);
 
-    // The running score's standing against the records list, after every landing.
-    void updatePlace(int32_t points);
+    // GameEvents, heard from the game: its sounds, and after every landing the running score's
+    // standing against the records list.
+    void soundPlayed(Sound sound) override;
+    void figureLanded(int32_t score) override;
 
     // The real dialogs and the end of the process by default, replaceable so a test can answer
     // and survive.

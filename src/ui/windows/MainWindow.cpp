@@ -161,9 +161,6 @@ void MainWindow::setCaption(Label label, std::string_view text) {
 void MainWindow::setForeColor(Label label, Color color) {
     zelmora::setForeColor(labelOf(label), color);
 }
-Color MainWindow::foreColor(Label label) const {
-    return zelmora::foreColor(labelOf(label));
-}
 void MainWindow::setLabelVisible(Label label, bool visible) {
     labelOf(label)->setVisible(visible);
 }
@@ -185,11 +182,6 @@ void MainWindow::appendStatistic(std::string_view line, bool select) {
     QListWidget* list = side_.lstStatistic();
     list->addItem(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
     if (select) list->setCurrentRow(list->count() - 1);
-}
-
-// The game's sounds and its standing are the controller's.
-void MainWindow::playSound(Sound sound) {
-    controller_.sounds().play(sound);
 }
 
 void MainWindow::drawNextFigure() {
@@ -264,7 +256,7 @@ void MainWindow::tickSideWindowBoxes() {
 
 // --- Drawing ----------------------------------------------------------------------------------
 
-void MainWindow::Minimize_Window(bool /*Minimize*/) {
+void MainWindow::Minimize_Window() {
     WellCanvas* pic = ui_.picZelmora;
     pic->setScale(3760, 7760);
     QRect well = placeOf(pic);
@@ -385,10 +377,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 // --- The standing ------------------------------------------------------------------------------
-
-void MainWindow::updatePlace(int32_t points) {
-    controller_.updatePlace(points);
-}
 
 void MainWindow::selectTableLine(int index) {
     side_.lstTable()->setCurrentRow(index);

@@ -48,9 +48,15 @@ class MainWindow : public QWidget, public GameView, public StandingView {
     // The side-window boxes are ticked exactly when their windows show.
     void tickSideWindowBoxes();
 
-    // The layout step and the drawing routines of the well. The layout is the same at every
-    // call; the start passes True for Minimize, which nothing reads.
-    void Minimize_Window(bool Minimize);
+    // The window's steps of every start: its back turns black, the circle takes the colour the
+    // rules drew, the layout (the same at every call), the pause label to fraControl's corner,
+    // and the statistics of the last game cleared.
+    void setBackBlack();
+    void setCircleColor(Color color);
+    void Minimize_Window();
+    void placePauseLabel();
+    void clearStatistics();
+    // The drawing routines of the well.
     void Draw_Array_C();
     void Draw_Grid();
     void Draw_Figure();
@@ -62,29 +68,21 @@ class MainWindow : public QWidget, public GameView, public StandingView {
     // GameView
     void setCaption(Label label, std::string_view text) override;
     void setForeColor(Label label, Color color) override;
-    Color foreColor(Label label) const override;
     void setLabelVisible(Label label, bool visible) override;
     void setButtonColor(Button button, Color color) override;
     void setDropEnabled(bool enabled) override;
-    void setCircleColor(Color color) override;
-    void clearStatistics() override;
+    void setControlPadVisible(bool visible) override;
     void appendStatistic(std::string_view line, bool select) override;
-    void playSound(Sound sound) override;
     void drawWell() override { Draw_Array_C(); }
     void drawGrid() override { Draw_Grid(); }
     void drawFigure() override { Draw_Figure(); }
     void drawNextFigure() override;
     void drawFuture() override;
     void setTimer(Timer timer, bool enabled) override;
-    bool timerEnabled(Timer timer) const override;
     void setTimerInterval(Timer timer, int ms) override;
-    void setBackBlack() override;
-    void setControlPadVisible(bool visible) override;
-    void layoutWindow() override { Minimize_Window(true); }
-    void placePauseLabel() override;
-    void updatePlace(int32_t points) override;
 
     // StandingView (the label, statistics and timer operations are shared with GameView)
+    bool timerEnabled(Timer timer) const override;
     void selectTableLine(int index) override;
     void setMenuButtonColor(MenuButton button, Color color) override;
 
