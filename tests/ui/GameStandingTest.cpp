@@ -63,7 +63,7 @@ TEST_F(GameStandingTest, OvertakingMarksTheTableAndFlashesTheMenu) {
         {menu, menu, menu, kGreen}, {menu, menu, menu, menu},
     };
     for (size_t step = 0; step < sweep.size(); ++step) {
-        const_cast<Standing&>(controller->standing()).tmrMigMenuControls_Timer();
+        emit ui().tmrMigMenuControls->tick();
         int i = 0;
         for (const char* name : {"chkPause", "chkHelp", "chkDemo", "chkExit"})
             EXPECT_EQ(ControlTable::backColor(*t.entry(QString::fromLatin1(name))),

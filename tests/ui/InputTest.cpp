@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QTest>
+#include <string>
 
 #include "MainWindowFixture.h"
 
@@ -120,6 +121,41 @@ TEST_F(InputTest, TheButtonsOfTheControlPadMoveTheFigure) {
     QTest::mouseClick(ui().cmdLeftRight2, Qt::RightButton);
     EXPECT_EQ(game().bytX, x + 1) << "any mouse button works the pad";
     EXPECT_EQ(QApplication::focusWidget(), ui().picZelmora);
+}
+
+TEST_F(InputTest, EachPadButtonPressesItsOwnMoveAndItsReleaseHandsTheFocusBack) {
+    const struct {
+        const char* name;
+        int index;
+        Color pressed;
+        int move;
+    } pad[] = {
+        {"cmdRotate", 0, kYellow, 0},
+        {"cmdLeftRight", 0, kGreen, -1},
+        {"cmdLeftRight", 2, kGreen, 1},
+        {"cmdDown", -1, kBlack, 0},  // a drop stays black until its landing
+    };
+    const ControlTable& t = window->controls();
+    for (const auto& b : pad) {
+        SCOPED_TRACE(std::string(b.name) + "(" + std::to_string(b.index) + ")");
+        auto* button = qobject_cast<QPushButton*>(t.entry(b.name, b.index)->object.data());
+        ASSERT_NE(button, nullptr);
+        const bool drop = b.pressed == kBlack;
+        const int x = game().bytX;
+        ui().chkMusic->setFocus();
+        QTest::mousePress(button, Qt::LeftButton);
+        EXPECT_EQ(game().bytX, x + b.move);
+        EXPECT_EQ(game().blnDrop, drop);
+        for (const auto& other : pad)
+            EXPECT_EQ(ControlTable::backColor(*t.entry(other.name, other.index)),
+                      &other == &b ? b.pressed : game().lngButtonColor)
+                << other.name << "(" << other.index << ")";
+        if (!drop) {
+            QTest::mouseRelease(button, Qt::LeftButton);
+            EXPECT_EQ(ControlTable::backColor(*t.entry(b.name, b.index)), game().lngButtonColor);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), ui().picZelmora);
+    }
 }
 
 TEST_F(InputTest, AClickOnPauseAfterAnEscPauseStillDoesNotMinimise) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <utility>
 
 #include "platform/Clock.h"
 #include "platform/Random.h"
@@ -26,15 +27,17 @@ GameController::GameController(RandomSource* random, Clock* clock) {
     clock_ = clock;
     programFolder = QCoreApplication::applicationDirPath();
 
-    // The window shows the game from the first start on; until then nothing draws.
-    window_ = std::make_unique<MainWindow>(*this);
-    game_ = std::make_unique<Game>(*window_, *this, *random, *clock_);
+    // The game first, then the window that draws it, bound to the game as its view. The window
+    // shows the game from the first start on; until then nothing draws.
+    game_ = std::make_unique<Game>(view_, *this, *random, *clock_);
+    window_ = std::make_unique<MainWindow>(std::as_const(*game_));
+    view_.bind(window_.get());
     standing_ = std::make_unique<Standing>(*window_);
     tour_ = std::make_unique<HelpTour>(*window_, *random, sounds_);
     windowSettings_ = std::make_unique<WindowSettings>(*window_);
     // The sounds outlive the window: without it they are silent.
     musik_.setMusicSwitch([this] { return window_ && window_->musicOn(); });
-    wireControls();
+    wireWindow();
 
     askPlayerName = [this]() -> std::optional<QString> {
         EnterNameDialog dialog(window_.get());
@@ -53,45 +56,22 @@ GameController::GameController(RandomSource* random, Clock* clock) {
     };
 }
 
-GameController::~GameController() = default;
+// The window goes before the game, which is left with no view first.
+GameController::~GameController() {
+    view_.bind(nullptr);
+}
 
-void GameController::wireControls() {
-    MainWindowControls& u = window_->ui();
-    Game& g = *game_;
-    new KeyPreview(
-        window_.get(), [this](int vk) { Form_KeyDown(vk); }, [this](int vk) { Form_KeyUp(vk); });
-    connect(u.chkPause, &QPushButton::toggled, this, [this] { chkPause_Click(); });
-    connect(u.chkDemo, &QPushButton::toggled, this, [this] { chkDemo_Click(); });
-    connect(u.chkHelp, &QPushButton::toggled, this, [this] { tour_->chkHelp_Click(); });
-
-    // The control pad: a press moves, a release resets the colours and hands the focus back.
+void GameController::wireWindow() {
     MainWindow& w = *window_;
-    connect(u.cmdLeftRight0, &QPushButton::pressed, this, [&g] { g.Press_Left_Right(0); });
-    connect(u.cmdLeftRight2, &QPushButton::pressed, this, [&g] { g.Press_Left_Right(2); });
-    for (QPushButton* b : {u.cmdLeftRight0, u.cmdLeftRight2})
-        connect(b, &QPushButton::released, this, [&g, &w] {
-            g.Release_Left_Right();
-            w.focusWell();
-        });
-    connect(u.cmdRotate0, &QPushButton::pressed, this, [&g] { g.Press_Rotate(); });
-    connect(u.cmdRotate0, &QPushButton::released, this, [&g, &w] {
-        g.Release_Rotate();
-        w.focusWell();
-    });
-    connect(u.cmdDown, &QPushButton::pressed, this, [&g, &w] {
-        g.Press_Down();
-        w.focusWell();  // the button is disabled now and cannot report its release
-    });
-    connect(u.cmdDown, &QPushButton::released, this, [&w] { w.focusWell(); });
-
-    connect(u.tmrDown, &GravityTimer::tick, this, [this] { tmrDown_Timer(); });
-    connect(u.tmrLevel, &GameTimer::tick, this, [&g] { g.tmrLevel_Timer(); });
-    connect(u.tmrMigCountLines, &GameTimer::tick, this, [&g] { g.tmrMigCountLines_Timer(); });
-    connect(u.tmrMigMenuControls, &GameTimer::tick, this,
-            [this] { standing_->tmrMigMenuControls_Timer(); });
-    connect(u.tmrDemo, &GameTimer::tick, this, [&g] { g.tmrDemo_Timer(); });
-
-    connect(&w, &MainWindow::closing, this, [this] { Form_Unload(); });
+    connect(&w, &MainWindow::keyPressed, this, &GameController::Form_KeyDown);
+    connect(&w, &MainWindow::keyReleased, this, &GameController::Form_KeyUp);
+    connect(&w, &MainWindow::pauseToggled, this, &GameController::chkPause_Click);
+    connect(&w, &MainWindow::demoToggled, this, &GameController::chkDemo_Click);
+    connect(&w, &MainWindow::helpToggled, this, [this] { tour_->chkHelp_Click(); });
+    connect(&w, &MainWindow::padPressed, this, &GameController::padPressed);
+    connect(&w, &MainWindow::padReleased, this, &GameController::padReleased);
+    connect(&w, &MainWindow::timerTicked, this, &GameController::timerTicked);
+    connect(&w, &MainWindow::closing, this, &GameController::Form_Unload);
 }
 
 // --- Start --------------------------------------------------------------------------------------
@@ -156,6 +136,61 @@ void GameController::figureLanded(int32_t score) {
     standing_->Update_Place(score, tableLines_);
 }
 
+// The control pad: a press moves, a release resets the colours and hands the focus back.
+void GameController::padPressed(Button button) {
+    Game& g = *game_;
+    switch (button) {
+        case Button::Left:
+            g.Press_Left_Right(0);
+            break;
+        case Button::Right:
+            g.Press_Left_Right(2);
+            break;
+        case Button::Rotate:
+            g.Press_Rotate();
+            break;
+        case Button::Down:
+            g.Press_Down();
+            window_->focusWell();  // the button is disabled now and cannot report its release
+            break;
+    }
+}
+
+void GameController::padReleased(Button button) {
+    switch (button) {
+        case Button::Left:
+        case Button::Right:
+            game_->Release_Left_Right();
+            break;
+        case Button::Rotate:
+            game_->Release_Rotate();
+            break;
+        case Button::Down:
+            break;
+    }
+    window_->focusWell();
+}
+
+void GameController::timerTicked(Timer timer) {
+    switch (timer) {
+        case Timer::Down:
+            tmrDown_Timer();
+            break;
+        case Timer::Level:
+            game_->tmrLevel_Timer();
+            break;
+        case Timer::MigCountLines:
+            game_->tmrMigCountLines_Timer();
+            break;
+        case Timer::MigMenuControls:
+            standing_->tmrMigMenuControls_Timer();
+            break;
+        case Timer::Demo:
+            game_->tmrDemo_Timer();
+            break;
+    }
+}
+
 void GameController::Form_KeyDown(int KeyCode) {
     Game& g = *game_;
     switch (KeyCode) {
@@ -196,9 +231,8 @@ void GameController::Form_KeyUp(int KeyCode) {
     }
 }
 
-void GameController::chkPause_Click() {
+void GameController::chkPause_Click(bool paused) {
     MainWindow& w = *window_;
-    const bool paused = w.paused();
     game_->Pause(paused);
     if (!paused)
         w.showNormalAndActivate();
@@ -210,8 +244,8 @@ void GameController::chkPause_Click() {
     w.focusWell();
 }
 
-void GameController::chkDemo_Click() {
-    window_->setTimer(Timer::Demo, window_->demoTicked());
+void GameController::chkDemo_Click(bool ticked) {
+    window_->setTimer(Timer::Demo, ticked);
     window_->focusWell();
 }
 
@@ -219,7 +253,7 @@ void GameController::chkDemo_Click() {
 
 void GameController::Finish_Game(int32_t lngResult) {
     window_->setTimer(Timer::Demo, false);
-    closeHelpWindows();
+    tour_->closePage();
     // The demo is stopped once more right before the name is asked. Whatever the table makes of
     // the result, the game goes on: one that could not be stored is listed until the next start.
     static_cast<void>(recordsTable().Add_Record(lngResult, [this]() -> std::optional<QString> {
@@ -241,11 +275,6 @@ void GameController::Finish_Game(int32_t lngResult) {
 // The window is closing, its side windows still open to report their places.
 void GameController::Form_Unload() {
     settingsFile().Save_Settings();
-}
-
-void GameController::closeHelpWindows() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QStringLiteral("frmHelp")) w->close();
 }
 
 // --- Records and settings ---------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "records/RecordsTable.h"
 #include "records/Standing.h"
 #include "settings/SettingsFile.h"
+#include "ui/flow/GameViewRelay.h"
 #include "ui/flow/WindowSettings.h"
 
 namespace zelmora {
@@ -26,8 +27,9 @@ class RandomSource;
 // the running standing, the settings file, the sounds and the help tour, and runs what happens
 // between them: the start of every game, the player's keys, pad and demo turned into the game's
 // press handlers, the pause, the end of a game with its two questions, and the settings written
-// at the close. The main window shows the game, lines its side windows up and keeps its size;
-// the timers are its controls, ticking into the handlers the controller wires them to.
+// at the close. The main window draws the game, lines its side windows up and keeps its size;
+// what the player does there and its timers' ticks it reports by signals, which the controller
+// turns into the handlers of the game, the standing and the help tour.
 //
 // The folder and the three hooks below may be replaced between the construction and Form_Load;
 // the records and settings files are opened in the folder on first use.
@@ -75,10 +77,12 @@ class GameController : public QObject, public GameEvents {
     RecordsTable& recordsTable();
 
   private:
-    void wireControls();
-    void chkPause_Click();
-    void chkDemo_Click();
-    void closeHelpWindows();
+    void wireWindow();
+    void padPressed(Button button);
+    void padReleased(Button button);
+    void timerTicked(Timer timer);
+    void chkPause_Click(bool paused);
+    void chkDemo_Click(bool ticked);
     void Form_Unload();
 
     // The records table, the standing and the settings.
@@ -93,8 +97,11 @@ class GameController : public QObject, public GameEvents {
     Clock* clock_ = nullptr;
     MusikModule musik_;
     SoundSet sounds_{musik_};
-    std::unique_ptr<MainWindow> window_;
+    // The game comes first and the window that draws it after, bound to the game as its view;
+    // the window goes first.
+    GameViewRelay view_;
     std::unique_ptr<Game> game_;
+    std::unique_ptr<MainWindow> window_;
     std::unique_ptr<Standing> standing_;
     std::unique_ptr<HelpTour> tour_;
     std::unique_ptr<WindowSettings> windowSettings_;

@@ -38,8 +38,12 @@ HelpTour::HelpTour(MainWindow& window, RandomSource& random, SoundSet& sounds)
 void HelpTour::chkHelp_Click() {
     QPointer<MainWindow> alive(&window_);
     // Unticking the box at the end of a tour runs this again, nested; it only hands the focus on.
-    if (window_.ui().chkHelp->isChecked() && !help_) tour();
-    if (alive) window_.ui().picZelmora->setFocus(Qt::OtherFocusReason);
+    if (window_.helpTicked() && !help_) tour();
+    if (alive) window_.focusWell();
+}
+
+void HelpTour::closePage() {
+    if (help_) help_->close();
 }
 
 void HelpTour::tour() {
@@ -49,7 +53,7 @@ void HelpTour::tour() {
     abandoned_ = false;
     playRandomSound();
 
-    const QPointer<QListWidget> table = window_.sideWindows().lstTable();
+    const QPointer<QListWidget> table = window_.recordsList();
     setListBackColor(table, kRed);
     help_->strText = QString::fromUtf16(kRecordsText);
     if (!showPage()) return;
@@ -66,7 +70,7 @@ void HelpTour::tour() {
             if (!showPage()) return;
             ControlTable::setBackColor(control, back);
             playRandomSound();
-            if (control.object == window_.ui().picZelmora) {
+            if (control.name == QStringLiteral("picZelmora")) {
                 // Its back colour wiped the well's picture.
                 window_.Draw_Array_C();
                 window_.Draw_Grid();
@@ -77,7 +81,7 @@ void HelpTour::tour() {
     }
 
     delete help_.data();
-    window_.ui().chkHelp->setChecked(false);
+    window_.untickHelp();
 }
 
 bool HelpTour::showPage() {

@@ -26,6 +26,8 @@ class HelpTour : public QObject {
 
     // The process is ending: the page open now is the last.
     void abandon() { abandoned_ = true; }
+    // Closes the page open now as its close box does, which ends the tour.
+    void closePage();
 
     // The tour's help window while a tour runs, else null.
     HelpWindow* frmHelp() const { return help_; }

@@ -116,7 +116,7 @@ bool WindowSettings::setSideWindowTop(SideWindow window, float twips) {
 }
 
 int WindowSettings::musicState() const {
-    switch (main_.ui().chkMusic->checkState()) {
+    switch (main_.musicBox()) {
         case Qt::Unchecked:
             return 0;
         case Qt::Checked:
@@ -129,9 +129,7 @@ int WindowSettings::musicState() const {
 
 bool WindowSettings::setMusicState(int state) {
     if (state < 0 || state > 2) return false;
-    main_.ui().chkMusic->setCheckState(state == 0   ? Qt::Unchecked
-                                       : state == 1 ? Qt::Checked
-                                                    : Qt::PartiallyChecked);
+    main_.setMusicBox(state == 0 ? Qt::Unchecked : state == 1 ? Qt::Checked : Qt::PartiallyChecked);
     return true;
 }
 

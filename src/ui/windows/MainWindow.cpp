@@ -7,12 +7,11 @@
 #include <QPainter>
 #include <QScreen>
 #include <array>
-#include <utility>
 
 #include "platform/Numeric.h"
+#include "ui/desktop/KeyPreview.h"
 #include "ui/desktop/MapPlacement.h"
 #include "ui/desktop/WindowPlaces.h"
-#include "ui/flow/GameController.h"
 #include "ui/widgets/AppIcon.h"
 #include "ui/widgets/Twips.h"
 #include "ui/widgets/WellPainter.h"
@@ -32,11 +31,11 @@ QRect surfaceBox(double x1, double y1, double x2, double y2) {
 
 }  // namespace
 
-MainWindow::MainWindow(GameController& controller)
+MainWindow::MainWindow(const Game& game)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
-      controller_(controller),
+      game_(game),
       side_(this) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Zelmora XII VELK"));
@@ -54,14 +53,26 @@ MainWindow::MainWindow(GameController& controller)
 
 MainWindow::~MainWindow() = default;
 
-const Game& MainWindow::game() const {
-    return std::as_const(controller_).game();
-}
-
 // The window's own switches: the side windows, their docking and the end of the program. The
-// game's buttons, the pad and the timers are wired by the controller.
+// keys, the game's switches, the pad and the timers are reported to the flow.
 void MainWindow::wireControls() {
     MainWindowControls& u = ui_;
+    new KeyPreview(
+        this, [this](int vk) { emit keyPressed(vk); }, [this](int vk) { emit keyReleased(vk); });
+    connect(u.chkPause, &QPushButton::toggled, this, &MainWindow::pauseToggled);
+    connect(u.chkDemo, &QPushButton::toggled, this, &MainWindow::demoToggled);
+    connect(u.chkHelp, &QPushButton::toggled, this, &MainWindow::helpToggled);
+    for (const Button button : {Button::Rotate, Button::Left, Button::Right, Button::Down}) {
+        QPushButton* b = buttonOf(button);
+        connect(b, &QPushButton::pressed, this, [this, button] { emit padPressed(button); });
+        connect(b, &QPushButton::released, this, [this, button] { emit padReleased(button); });
+    }
+    connect(u.tmrDown, &GravityTimer::tick, this, [this] { emit timerTicked(Timer::Down); });
+    for (const Timer timer :
+         {Timer::Level, Timer::MigCountLines, Timer::MigMenuControls, Timer::Demo})
+        connect(gameTimerOf(timer), &GameTimer::tick, this,
+                [this, timer] { emit timerTicked(timer); });
+
     connect(u.chkExit, &QPushButton::toggled, this, [this] { close(); });
     connect(u.chkRec, &QCheckBox::toggled, this,
             [this](bool on) { SideWindows::setShown(side_.records(), on); });
@@ -130,8 +141,20 @@ bool MainWindow::demoTicked() const {
 void MainWindow::untickDemo() {
     ui_.chkDemo->setChecked(false);
 }
+bool MainWindow::helpTicked() const {
+    return ui_.chkHelp->isChecked();
+}
+void MainWindow::untickHelp() {
+    ui_.chkHelp->setChecked(false);
+}
 bool MainWindow::musicOn() const {
     return ui_.chkMusic->checkState() != Qt::Unchecked;
+}
+Qt::CheckState MainWindow::musicBox() const {
+    return ui_.chkMusic->checkState();
+}
+void MainWindow::setMusicBox(Qt::CheckState state) {
+    ui_.chkMusic->setCheckState(state);
 }
 Color MainWindow::menuColor() const {
     return ControlTable::backColor(*table_.entry(QStringLiteral("chkPause")));
@@ -149,9 +172,9 @@ QLabel* MainWindow::labelOf(Label label) const {
     return labels.at(static_cast<size_t>(label));
 }
 
-QWidget* MainWindow::buttonOf(Button button) const {
-    const std::array<QWidget*, 4> buttons = {ui_.cmdRotate0, ui_.cmdLeftRight0, ui_.cmdLeftRight2,
-                                             ui_.cmdDown};
+QPushButton* MainWindow::buttonOf(Button button) const {
+    const std::array<QPushButton*, 4> buttons = {ui_.cmdRotate0, ui_.cmdLeftRight0,
+                                                 ui_.cmdLeftRight2, ui_.cmdDown};
     return buttons.at(static_cast<size_t>(button));
 }
 
@@ -189,7 +212,7 @@ void MainWindow::drawNextFigure() {
 }
 
 void MainWindow::drawFuture() {
-    side_.drawFuture(game().Queue);
+    side_.drawFuture(game_.Queue);
 }
 
 // The timers of fixed period; the gravity timer, which keeps its own, is not one of them.
@@ -248,6 +271,10 @@ void MainWindow::showRecordsList(const std::vector<QString>& lines,
     }
 }
 
+QListWidget* MainWindow::recordsList() {
+    return side_.lstTable();
+}
+
 void MainWindow::tickSideWindowBoxes() {
     ui_.chkRec->setChecked(side_.records()->isVisible());
     ui_.chkStat->setChecked(side_.statistic()->isVisible());
@@ -273,15 +300,15 @@ void MainWindow::Minimize_Window() {
 }
 
 void MainWindow::Draw_Array_C() {
-    WellPainter::drawFixedCells(*ui_.picZelmora, game());
+    WellPainter::drawFixedCells(*ui_.picZelmora, game_);
 }
 
 void MainWindow::Draw_Grid() {
-    WellPainter::drawGrid(*ui_.picZelmora, game());
+    WellPainter::drawGrid(*ui_.picZelmora, game_);
 }
 
 void MainWindow::Draw_Figure() {
-    WellPainter::drawFigure(*ui_.picZelmora, game());
+    WellPainter::drawFigure(*ui_.picZelmora, game_);
 }
 
 QRect MainWindow::nextFigureRect() const {
@@ -290,10 +317,10 @@ QRect MainWindow::nextFigureRect() const {
 
 void MainWindow::Draw_Next_Figure(QPainter& painter) {
     painter.fillRect(nextFigureRect(), toQColor(kBlack));
-    const QColor colour = toQColor(game().ColorFigura);
+    const QColor colour = toQColor(game_.ColorFigura);
     for (int col = 0; col <= 3; ++col)
         for (int row = 0; row <= 3; ++row)
-            if (game().Array_Next[col][row]) {
+            if (game_.Array_Next[col][row]) {
                 const double x = intNextX + col * 250.0, y = intNextY + row * 250.0;
                 painter.fillRect(surfaceBox(x + 28, y + 28, x + 222, y + 222), colour);
             }
@@ -365,7 +392,7 @@ void MainWindow::changeEvent(QEvent* event) {
 
 // --- The end of the program ---------------------------------------------------------------------
 
-// The controller writes the settings first; then the side windows go and every timer stops.
+// The flow writes the settings first; then the side windows go and every timer stops.
 void MainWindow::closeEvent(QCloseEvent* event) {
     emit closing();
     side_.unloadByProgram();

@@ -11,20 +11,24 @@
 #include "ui/windows/MainWindowControls.h"
 #include "ui/windows/SideWindows.h"
 
+class QListWidget;
+
 namespace zelmora {
 
-class GameController;
-
 // The game's main window: the well, the next figure, the score displays, the control pad, the
-// menu and the switches of the side windows. It shows the game of its controller, lines the side
-// windows up beside itself, and keeps its one size and place.
+// menu and the switches of the side windows. It draws the game it is given, lines the side
+// windows up beside itself and keeps its one size and place; what the player does in it, and
+// what its timers and the game ask of the flow, it reports by signals.
 class MainWindow : public QWidget, public GameView, public StandingView {
     Q_OBJECT
   public:
-    explicit MainWindow(GameController& controller);
+    explicit MainWindow(const Game& game);
     ~MainWindow() override;
 
+    // The controls in the window's order, as the help tour walks them.
     ControlTable& controls() { return table_; }
+    // The controls themselves, for the tests to look at and work; the program outside this
+    // window goes through the operations below.
     MainWindowControls& ui() { return ui_; }
     SideWindows& sideWindows() { return side_; }
 
@@ -40,11 +44,16 @@ class MainWindow : public QWidget, public GameView, public StandingView {
     void togglePause();
     bool demoTicked() const;
     void untickDemo();
-    bool musicOn() const;     // chkMusic ticked or greyed
+    bool helpTicked() const;
+    void untickHelp();
+    bool musicOn() const;  // chkMusic ticked or greyed
+    Qt::CheckState musicBox() const;
+    void setMusicBox(Qt::CheckState state);
     Color menuColor() const;  // the menu buttons' back colour now, taken from chkPause
-    // The records window's list, one line per entry.
     // The records list; the lines marked `unsaved` are results the file does not hold yet.
     void showRecordsList(const std::vector<QString>& lines, const std::vector<bool>& unsaved = {});
+    // The records window's list itself, which the help tour lights.
+    QListWidget* recordsList();
     // The side-window boxes are ticked exactly when their windows show.
     void tickSideWindowBoxes();
 
@@ -87,6 +96,17 @@ class MainWindow : public QWidget, public GameView, public StandingView {
     void setMenuButtonColor(MenuButton button, Color color) override;
 
   signals:
+    // Esc or an arrow, before any control sees it, as a virtual-key code.
+    void keyPressed(int virtualKey);
+    void keyReleased(int virtualKey);
+    // The menu's switches, by the player or by the window (a minimised window is paused).
+    void pauseToggled(bool paused);
+    void demoToggled(bool ticked);
+    void helpToggled(bool ticked);
+    // A button of the control pad, by any mouse button.
+    void padPressed(zelmora::Button button);
+    void padReleased(zelmora::Button button);
+    void timerTicked(zelmora::Timer timer);
     // The window is about to close, its side windows still open.
     void closing();
 
@@ -99,17 +119,16 @@ class MainWindow : public QWidget, public GameView, public StandingView {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    const Game& game() const;
     void wireControls();
     QLabel* labelOf(Label label) const;
-    QWidget* buttonOf(Button button) const;
+    QPushButton* buttonOf(Button button) const;
     GameTimer* gameTimerOf(Timer timer) const;
     void Draw_Next_Figure(QPainter& painter);
     void Form_Resize();
     void chkAuto_Click();
     int outerWidth(const QWidget* window) const;
 
-    GameController& controller_;
+    const Game& game_;
     ControlTable table_;
     MainWindowControls ui_;
     SideWindows side_;
