@@ -9,13 +9,22 @@
 #include "ui/widgets/Twips.h"
 #include "ui/windows/FutureWindow.h"
 
+namespace zelmora {
+// Kinds by name in failure messages.
+inline void PrintTo(ControlKind kind, std::ostream* os) {
+    *os << controlKindName(kind).toStdString();
+}
+}  // namespace zelmora
+
 namespace zelmora::testing {
 namespace {
+
+using Kind = ControlKind;
 
 struct Row {
     const char* name;
     int index;
-    const char* kind;
+    Kind kind;
     const char* container;  // object name of the parent
     const char* caption;
     QRect twips;  // left, top, width, height
@@ -27,47 +36,47 @@ constexpr Color kShadow = 0x00808080;
 
 // The window's design, row by row in the window's order.
 const std::vector<Row> kDesign = {
-    {"chkMusic", -1, "CheckBox", "frmMain", "Music", {0, 6720, 855, 255}, kBlack},
-    {"chkFuture", -1, "CheckBox", "frmMain", "Future", {0, 7200, 855, 255}, kBlack},
-    {"chkAuto", -1, "CheckBox", "frmMain", "Auto", {0, 6960, 855, 255}, kBlack},
-    {"chkStat", -1, "CheckBox", "frmMain", "Stat", {0, 7680, 855, 255}, kBlack},
-    {"chkRec", -1, "CheckBox", "frmMain", "Best", {0, 7440, 855, 255}, kBlack},
-    {"tmrMigMenuControls", -1, "Timer", nullptr, nullptr, {}, kBlack},
-    {"frmMenu", -1, "Frame", "frmMain", "Menu", {3000, 7200, 2892, 612}, kBlack},
-    {"chkPause", -1, "CheckBox", "frmMenu", "Pause", {0, 240, 732, 312}, kDarkRed},
-    {"chkHelp", -1, "CheckBox", "frmMenu", "Help", {720, 240, 732, 312}, kDarkRed},
-    {"chkDemo", -1, "CheckBox", "frmMenu", "Demo", {1440, 240, 732, 312}, kDarkRed},
-    {"chkExit", -1, "CheckBox", "frmMenu", "Exit", {2160, 240, 732, 312}, kDarkRed},
-    {"tmrDemo", -1, "Timer", nullptr, nullptr, {}, kBlack},
-    {"tmrLevel", -1, "Timer", nullptr, nullptr, {}, kBlack},
-    {"fraLines", -1, "Frame", "frmMain", "Lines Bonus", {3720, 4680, 2175, 1335}, kBlack},
-    {"lblCountLines", 4, "Label", "fraLines", "", {120, 960, 1935, 255}, kBlack},
-    {"lblCountLines", 3, "Label", "fraLines", "", {120, 720, 1935, 255}, kBlack},
-    {"lblCountLines", 2, "Label", "fraLines", "", {120, 480, 1935, 255}, kBlack},
-    {"lblCountLines", 1, "Label", "fraLines", "", {120, 240, 1935, 255}, kBlack},
-    {"tmrMigCountLines", -1, "Timer", nullptr, nullptr, {}, kBlack},
-    {"picZelmora", -1, "PictureBox", "frmMain", nullptr, {120, 120, 3495, 6495}, kBlack},
-    {"fraScore", -1, "Frame", "frmMain", "Score", {3840, 1200, 1932, 735}, kBlack},
-    {"lblScore", -1, "Label", "fraScore", "---", {120, 240, 1695, 375}, kBlack},
-    {"fraControl", -1, "Frame", "frmMain", "Control", {960, 6840, 1935, 975}, kBlack},
-    {"cmdRotate", 0, "CommandButton", "fraControl", "^", {720, 240, 492, 255}, kShadow},
-    {"cmdLeftRight", 0, "CommandButton", "fraControl", "<", {120, 600, 495, 255}, kShadow},
-    {"cmdLeftRight", 2, "CommandButton", "fraControl", ">", {1320, 600, 495, 255}, kShadow},
-    {"cmdDown", -1, "CommandButton", "fraControl", "V", {720, 600, 492, 255}, kShadow},
-    {"tmrDown", -1, "Timer", nullptr, nullptr, {}, kBlack},
-    {"lblTotalScore", -1, "Label", "frmMain", "", {5160, 6840, 735, 255}, kBlack},
-    {"lblTotal", -1, "Label", "frmMain", "Total :", {4560, 6840, 615, 255}, kBlack},
-    {"lblTimeBonus", -1, "Label", "frmMain", "", {4080, 6840, 495, 255}, kBlack},
-    {"lblPause", -1, "Label", "frmMain", "Pause", {240, 6720, 1695, 615}, kBlack},
-    {"shpTwo", -1, "Shape", "frmMain", nullptr, {4080, 2520, 1452, 1452}, kBlack},
-    {"lblAutors", -1, "Label", "frmMain", "", {2760, 7320, 3255, 495}, kBlack},
-    {"lblNextPlace", -1, "Label", "frmMain", "", {3600, 6480, 2295, 255}, kBlack},
-    {"lblRemain", -1, "Label", "frmMain", "", {3720, 720, 2172, 372}, kBlack},
-    {"lblPosition", -1, "Label", "frmMain", "", {3600, 6120, 2295, 255}, kBlack},
-    {"lblLevel", -1, "Label", "frmMain", "Level # 0", {3840, 120, 1932, 492}, kBlack},
-    {"lblHeightBonus", -1, "Label", "frmMain", "Time Bonus :", {2880, 6840, 1215, 255}, kBlack},
-    {"lblSumBonus", -1, "Label", "frmMain", "", {3720, 2160, 2172, 252}, kBlack},
-    {"lblFirma", -1, "Label", "frmMain", "", {3960, 4200, 1692, 372}, kBlack},
+    {"chkMusic", -1, Kind::CheckBox, "frmMain", "Music", {0, 6720, 855, 255}, kBlack},
+    {"chkFuture", -1, Kind::CheckBox, "frmMain", "Future", {0, 7200, 855, 255}, kBlack},
+    {"chkAuto", -1, Kind::CheckBox, "frmMain", "Auto", {0, 6960, 855, 255}, kBlack},
+    {"chkStat", -1, Kind::CheckBox, "frmMain", "Stat", {0, 7680, 855, 255}, kBlack},
+    {"chkRec", -1, Kind::CheckBox, "frmMain", "Best", {0, 7440, 855, 255}, kBlack},
+    {"tmrMigMenuControls", -1, Kind::Timer, nullptr, nullptr, {}, kBlack},
+    {"frmMenu", -1, Kind::Frame, "frmMain", "Menu", {3000, 7200, 2892, 612}, kBlack},
+    {"chkPause", -1, Kind::CheckBox, "frmMenu", "Pause", {0, 240, 732, 312}, kDarkRed},
+    {"chkHelp", -1, Kind::CheckBox, "frmMenu", "Help", {720, 240, 732, 312}, kDarkRed},
+    {"chkDemo", -1, Kind::CheckBox, "frmMenu", "Demo", {1440, 240, 732, 312}, kDarkRed},
+    {"chkExit", -1, Kind::CheckBox, "frmMenu", "Exit", {2160, 240, 732, 312}, kDarkRed},
+    {"tmrDemo", -1, Kind::Timer, nullptr, nullptr, {}, kBlack},
+    {"tmrLevel", -1, Kind::Timer, nullptr, nullptr, {}, kBlack},
+    {"fraLines", -1, Kind::Frame, "frmMain", "Lines Bonus", {3720, 4680, 2175, 1335}, kBlack},
+    {"lblCountLines", 4, Kind::Label, "fraLines", "", {120, 960, 1935, 255}, kBlack},
+    {"lblCountLines", 3, Kind::Label, "fraLines", "", {120, 720, 1935, 255}, kBlack},
+    {"lblCountLines", 2, Kind::Label, "fraLines", "", {120, 480, 1935, 255}, kBlack},
+    {"lblCountLines", 1, Kind::Label, "fraLines", "", {120, 240, 1935, 255}, kBlack},
+    {"tmrMigCountLines", -1, Kind::Timer, nullptr, nullptr, {}, kBlack},
+    {"picZelmora", -1, Kind::PictureBox, "frmMain", nullptr, {120, 120, 3495, 6495}, kBlack},
+    {"fraScore", -1, Kind::Frame, "frmMain", "Score", {3840, 1200, 1932, 735}, kBlack},
+    {"lblScore", -1, Kind::Label, "fraScore", "---", {120, 240, 1695, 375}, kBlack},
+    {"fraControl", -1, Kind::Frame, "frmMain", "Control", {960, 6840, 1935, 975}, kBlack},
+    {"cmdRotate", 0, Kind::CommandButton, "fraControl", "^", {720, 240, 492, 255}, kShadow},
+    {"cmdLeftRight", 0, Kind::CommandButton, "fraControl", "<", {120, 600, 495, 255}, kShadow},
+    {"cmdLeftRight", 2, Kind::CommandButton, "fraControl", ">", {1320, 600, 495, 255}, kShadow},
+    {"cmdDown", -1, Kind::CommandButton, "fraControl", "V", {720, 600, 492, 255}, kShadow},
+    {"tmrDown", -1, Kind::Timer, nullptr, nullptr, {}, kBlack},
+    {"lblTotalScore", -1, Kind::Label, "frmMain", "", {5160, 6840, 735, 255}, kBlack},
+    {"lblTotal", -1, Kind::Label, "frmMain", "Total :", {4560, 6840, 615, 255}, kBlack},
+    {"lblTimeBonus", -1, Kind::Label, "frmMain", "", {4080, 6840, 495, 255}, kBlack},
+    {"lblPause", -1, Kind::Label, "frmMain", "Pause", {240, 6720, 1695, 615}, kBlack},
+    {"shpTwo", -1, Kind::Shape, "frmMain", nullptr, {4080, 2520, 1452, 1452}, kBlack},
+    {"lblAutors", -1, Kind::Label, "frmMain", "", {2760, 7320, 3255, 495}, kBlack},
+    {"lblNextPlace", -1, Kind::Label, "frmMain", "", {3600, 6480, 2295, 255}, kBlack},
+    {"lblRemain", -1, Kind::Label, "frmMain", "", {3720, 720, 2172, 372}, kBlack},
+    {"lblPosition", -1, Kind::Label, "frmMain", "", {3600, 6120, 2295, 255}, kBlack},
+    {"lblLevel", -1, Kind::Label, "frmMain", "Level # 0", {3840, 120, 1932, 492}, kBlack},
+    {"lblHeightBonus", -1, Kind::Label, "frmMain", "Time Bonus :", {2880, 6840, 1215, 255}, kBlack},
+    {"lblSumBonus", -1, Kind::Label, "frmMain", "", {3720, 2160, 2172, 252}, kBlack},
+    {"lblFirma", -1, Kind::Label, "frmMain", "", {3960, 4200, 1692, 372}, kBlack},
 };
 
 QString captionOf(QObject* object) {
@@ -88,7 +97,7 @@ TEST_F(MainWindowControlsTest, ControlsEnumerateInTheWindowsOrderWithTheirDesign
         SCOPED_TRACE(::testing::Message() << "row " << i + 1 << " " << row.name);
         EXPECT_EQ(e.name, QString::fromLatin1(row.name));
         EXPECT_EQ(e.index, row.index);
-        EXPECT_EQ(e.kind, QString::fromLatin1(row.kind));
+        EXPECT_EQ(e.kind, row.kind);
         ASSERT_NE(e.object, nullptr);
         EXPECT_EQ(e.object->objectName(), e.name);
         EXPECT_EQ(window->controls().find(e.name, e.index), e.object);
@@ -110,6 +119,19 @@ TEST_F(MainWindowControlsTest, ControlsEnumerateInTheWindowsOrderWithTheirDesign
         EXPECT_FALSE(e.tag.isEmpty());
         EXPECT_EQ(widget->accessibleDescription(), e.tag);
     }
+}
+
+TEST(ControlKindTest, EveryKindIsNamedAsTheDesignWritesIt) {
+    const struct {
+        Kind kind;
+        const char* name;
+    } cases[] = {
+        {Kind::Label, "Label"},           {Kind::Frame, "Frame"},
+        {Kind::CheckBox, "CheckBox"},     {Kind::CommandButton, "CommandButton"},
+        {Kind::PictureBox, "PictureBox"}, {Kind::Shape, "Shape"},
+        {Kind::Timer, "Timer"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(controlKindName(c.kind), QString::fromLatin1(c.name));
 }
 
 TEST_F(MainWindowControlsTest, ControlsDrawTheirCaptionsInTheDesignFontAndColour) {

@@ -75,11 +75,11 @@ QPushButton* button(QWidget* in, const QString& caption, QRect place) {
     return b;
 }
 
-const QString kLabel = QStringLiteral("Label");
-const QString kFrame = QStringLiteral("Frame");
-const QString kCheckBox = QStringLiteral("CheckBox");
-const QString kButton = QStringLiteral("CommandButton");
-const QString kTimer = QStringLiteral("Timer");
+constexpr ControlKind kLabel = ControlKind::Label;
+constexpr ControlKind kFrame = ControlKind::Frame;
+constexpr ControlKind kCheckBox = ControlKind::CheckBox;
+constexpr ControlKind kButton = ControlKind::CommandButton;
+constexpr ControlKind kTimer = ControlKind::Timer;
 
 }  // namespace
 
@@ -159,7 +159,7 @@ void MainWindowControls::setup(QWidget* w, ControlTable& t) {
     setPlace(picZelmora, tw(120, 120, 3495, 6495));
     picZelmora->setAutoFillBackground(false);
     setBackColor(picZelmora, kBlack);
-    t.add(picZelmora, QStringLiteral("picZelmora"), -1, QStringLiteral("PictureBox"),
+    t.add(picZelmora, QStringLiteral("picZelmora"), -1, ControlKind::PictureBox,
           QString::fromUtf16(u"Удаляются только полностью заполненные горизонтальные линии. Одной "
                              u"фигуркой можно удалить от 1 до 4 линий."));
 
@@ -213,7 +213,7 @@ void MainWindowControls::setup(QWidget* w, ControlTable& t) {
     setPlace(shpTwo, tw(4080, 2520, 1452, 1452));
     setBackColor(shpTwo, kBlack);
     t.add(
-        shpTwo, QStringLiteral("shpTwo"), -1, QStringLiteral("Shape"),
+        shpTwo, QStringLiteral("shpTwo"), -1, ControlKind::Shape,
         QString::fromUtf16(u"Кружок ( для украшения ). Внутри него изображена следующая фигурка."));
 
     lblAutors = label(w, {}, kBlack, kDarkRed, tw(2760, 7320, 3255, 495),
