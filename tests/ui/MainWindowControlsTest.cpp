@@ -3,9 +3,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QWidget>
+#include <iterator>
 #include <string>
 
 #include "MainWindowFixture.h"
+#include "ui/widgets/GameTimer.h"
+#include "ui/widgets/GravityTimer.h"
 #include "ui/widgets/Twips.h"
 #include "ui/windows/FutureWindow.h"
 
@@ -144,17 +147,30 @@ TEST_F(MainWindowControlsTest, ControlsDrawTheirCaptionsInTheDesignFontAndColour
         Color text;
     } cases[] = {
         {"chkMusic", -1, "Tahoma", 11, kCyan},
+        {"chkFuture", -1, "Tahoma", 11, kCyan},
+        {"chkAuto", -1, "Tahoma", 11, kCyan},
         {"chkStat", -1, "Tahoma", 11, kCyan},
+        {"chkRec", -1, "Tahoma", 11, kCyan},
         {"frmMenu", -1, "Tahoma", 12, kYellow},
         {"chkPause", -1, "Tahoma", 13, 0x00FFFFC0},
+        {"chkHelp", -1, "Tahoma", 13, 0x00FFFFC0},
+        {"chkDemo", -1, "Tahoma", 13, 0x00FFFFC0},
         {"chkExit", -1, "Tahoma", 13, 0x00FFFFC0},
         {"fraLines", -1, "Tahoma", 12, 0x00FF8080},
+        {"lblCountLines", 4, "Tahoma", 11, kYellow},
+        {"lblCountLines", 3, "Tahoma", 11, kYellow},
+        {"lblCountLines", 2, "Tahoma", 11, kYellow},
         {"lblCountLines", 1, "Tahoma", 11, kYellow},
+        {"fraScore", -1, "Tahoma", 12, kYellow},
         {"lblScore", -1, "Tahoma", 19, kYellow},
         {"fraControl", -1, "Tahoma", 12, kRed},
         {"cmdRotate", 0, "Liberation Serif", 13, kBlack},
+        {"cmdLeftRight", 0, "Liberation Serif", 13, kBlack},
+        {"cmdLeftRight", 2, "Liberation Serif", 13, kBlack},
         {"cmdDown", -1, "Liberation Serif", 13, kBlack},
         {"lblTotalScore", -1, "Tahoma", 11, 0x0000C000},
+        {"lblTotal", -1, "Tahoma", 11, 0x0000C000},
+        {"lblTimeBonus", -1, "Tahoma", 11, 0x0000C000},
         {"lblPause", -1, "Tahoma", 27, kRed},
         {"lblAutors", -1, "Liberation Sans", 11, kDarkRed},
         {"lblNextPlace", -1, "Tahoma", 13, 0x00C0C000},
@@ -176,6 +192,121 @@ TEST_F(MainWindowControlsTest, ControlsDrawTheirCaptionsInTheDesignFontAndColour
         EXPECT_TRUE(widget->font().bold());
         EXPECT_FALSE(widget->font().italic());
         EXPECT_EQ(fromQColor(widget->palette().color(widget->foregroundRole())), c.text);
+    }
+    // Every control with a caption is among the cases.
+    qsizetype captioned = 0;
+    for (const ControlTable::Entry& e : window->controls().entries())
+        if (e.kind != Kind::Timer && e.kind != Kind::PictureBox && e.kind != Kind::Shape)
+            ++captioned;
+    EXPECT_EQ(captioned, static_cast<qsizetype>(std::size(cases)));
+}
+
+TEST_F(MainWindowControlsTest, LabelsKeepTheirCaptionsAtTheTopAlignedAcrossAsDesigned) {
+    const Qt::Alignment left = Qt::AlignLeft, centre = Qt::AlignHCenter, right = Qt::AlignRight;
+    const struct {
+        const char* name;
+        int index;
+        Qt::Alignment across;
+    } cases[] = {
+        {"lblCountLines", 4, left},  {"lblCountLines", 3, left},   {"lblCountLines", 2, left},
+        {"lblCountLines", 1, left},  {"lblScore", -1, centre},     {"lblTotalScore", -1, centre},
+        {"lblTotal", -1, centre},    {"lblTimeBonus", -1, centre}, {"lblPause", -1, centre},
+        {"lblAutors", -1, left},     {"lblNextPlace", -1, centre}, {"lblRemain", -1, centre},
+        {"lblPosition", -1, centre}, {"lblLevel", -1, centre},     {"lblHeightBonus", -1, right},
+        {"lblSumBonus", -1, centre}, {"lblFirma", -1, centre},
+    };
+    qsizetype labels = 0;
+    for (const ControlTable::Entry& e : window->controls().entries())
+        if (e.kind == Kind::Label) ++labels;
+    EXPECT_EQ(labels, static_cast<qsizetype>(std::size(cases)));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.name << " " << c.index);
+        auto* label =
+            qobject_cast<QLabel*>(window->controls().find(QString::fromLatin1(c.name), c.index));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->alignment(), c.across | Qt::AlignTop);
+        EXPECT_TRUE(label->wordWrap());
+    }
+}
+
+TEST_F(MainWindowControlsTest, TimersHaveTheirDesignIntervalsAndWaitForTheStart) {
+    const struct {
+        const char* name;
+        int interval;
+    } cases[] = {
+        {"tmrMigMenuControls", 100},
+        {"tmrDemo", 500},
+        {"tmrLevel", 150},
+        {"tmrMigCountLines", 250},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* timer =
+            qobject_cast<GameTimer*>(window->controls().find(QString::fromLatin1(c.name)));
+        ASSERT_NE(timer, nullptr);
+        EXPECT_EQ(timer->interval(), c.interval);
+        EXPECT_FALSE(timer->isEnabled());
+    }
+    // The figure falls on the drift-free timer, which the start switches on.
+    auto* gravity = qobject_cast<GravityTimer*>(window->controls().find(QStringLiteral("tmrDown")));
+    ASSERT_NE(gravity, nullptr);
+    EXPECT_FALSE(gravity->isEnabled());
+}
+
+TEST_F(MainWindowControlsTest, TheWindowsControlsAreTheOnesOfItsTable) {
+    const MainWindowControls& u = ui();
+    const struct {
+        const QObject* control;
+        const char* name;
+        int index;
+    } cases[] = {
+        {u.chkMusic, "chkMusic", -1},
+        {u.chkFuture, "chkFuture", -1},
+        {u.chkAuto, "chkAuto", -1},
+        {u.chkStat, "chkStat", -1},
+        {u.chkRec, "chkRec", -1},
+        {u.tmrMigMenuControls, "tmrMigMenuControls", -1},
+        {u.frmMenu, "frmMenu", -1},
+        {u.chkPause, "chkPause", -1},
+        {u.chkHelp, "chkHelp", -1},
+        {u.chkDemo, "chkDemo", -1},
+        {u.chkExit, "chkExit", -1},
+        {u.tmrDemo, "tmrDemo", -1},
+        {u.tmrLevel, "tmrLevel", -1},
+        {u.fraLines, "fraLines", -1},
+        {u.lblCountLines[4], "lblCountLines", 4},
+        {u.lblCountLines[3], "lblCountLines", 3},
+        {u.lblCountLines[2], "lblCountLines", 2},
+        {u.lblCountLines[1], "lblCountLines", 1},
+        {u.tmrMigCountLines, "tmrMigCountLines", -1},
+        {u.picZelmora, "picZelmora", -1},
+        {u.fraScore, "fraScore", -1},
+        {u.lblScore, "lblScore", -1},
+        {u.fraControl, "fraControl", -1},
+        {u.cmdRotate0, "cmdRotate", 0},
+        {u.cmdLeftRight0, "cmdLeftRight", 0},
+        {u.cmdLeftRight2, "cmdLeftRight", 2},
+        {u.cmdDown, "cmdDown", -1},
+        {u.tmrDown, "tmrDown", -1},
+        {u.lblTotalScore, "lblTotalScore", -1},
+        {u.lblTotal, "lblTotal", -1},
+        {u.lblTimeBonus, "lblTimeBonus", -1},
+        {u.lblPause, "lblPause", -1},
+        {u.shpTwo, "shpTwo", -1},
+        {u.lblAutors, "lblAutors", -1},
+        {u.lblNextPlace, "lblNextPlace", -1},
+        {u.lblRemain, "lblRemain", -1},
+        {u.lblPosition, "lblPosition", -1},
+        {u.lblLevel, "lblLevel", -1},
+        {u.lblHeightBonus, "lblHeightBonus", -1},
+        {u.lblSumBonus, "lblSumBonus", -1},
+        {u.lblFirma, "lblFirma", -1},
+    };
+    EXPECT_EQ(u.lblCountLines[0], nullptr) << "the array counts from 1";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.name << " " << c.index);
+        ASSERT_NE(c.control, nullptr);
+        EXPECT_EQ(c.control, window->controls().find(QString::fromLatin1(c.name), c.index));
     }
 }
 
