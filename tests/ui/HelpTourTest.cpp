@@ -113,14 +113,14 @@ class HelpTourTest : public MainWindowFixture {
     std::vector<Color> backColors() const {
         std::vector<Color> colors;
         for (const ControlTable::Entry& e : window->controls().entries())
-            if (e.kind != QStringLiteral("Timer")) colors.push_back(ControlTable::backColor(e));
+            if (e.kind != ControlKind::Timer) colors.push_back(ControlTable::backColor(e));
         return colors;
     }
     // Where a control stands among them.
     int colorIndex(const Stop& stop) const {
         int i = 0;
         for (const ControlTable::Entry& e : window->controls().entries()) {
-            if (e.kind == QStringLiteral("Timer")) continue;
+            if (e.kind == ControlKind::Timer) continue;
             if (e.name == QLatin1String(stop.name) && e.index == stop.index) return i;
             ++i;
         }
@@ -141,7 +141,7 @@ TEST_F(HelpTourTest, WalksTheRecordsPageAndEveryControlLitBlueAndGivesEachItsCol
     // colour given back to the wrong control, or not at all, shows.
     const QList<ControlTable::Entry>& entries = window->controls().entries();
     for (qsizetype i = 0; i < entries.size(); ++i)
-        if (entries[i].kind != QStringLiteral("Timer"))
+        if (entries[i].kind != ControlKind::Timer)
             ControlTable::setBackColor(entries[i], 0x00103050 + 0x00020301 * static_cast<Color>(i));
     game().Press_Left_Right(0);
     game().Press_Rotate();

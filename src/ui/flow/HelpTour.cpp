@@ -26,7 +26,7 @@ void setListBackColor(QListWidget* list, Color color) {
 }
 
 bool skipped(const ControlTable::Entry& entry) {
-    return entry.kind == QStringLiteral("Timer") || entry.name == QStringLiteral("lblTotal") ||
+    return entry.kind == ControlKind::Timer || entry.name == QStringLiteral("lblTotal") ||
            entry.name == QStringLiteral("lblHeightBonus");
 }
 

@@ -8,11 +8,31 @@
 
 namespace zelmora {
 
-void ControlTable::add(QObject* object, const QString& name, int index, const QString& kind,
+QString controlKindName(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Label:
+            return QStringLiteral("Label");
+        case ControlKind::Frame:
+            return QStringLiteral("Frame");
+        case ControlKind::CheckBox:
+            return QStringLiteral("CheckBox");
+        case ControlKind::CommandButton:
+            return QStringLiteral("CommandButton");
+        case ControlKind::PictureBox:
+            return QStringLiteral("PictureBox");
+        case ControlKind::Shape:
+            return QStringLiteral("Shape");
+        case ControlKind::Timer:
+            return QStringLiteral("Timer");
+    }
+    return {};
+}
+
+void ControlTable::add(QObject* object, const QString& name, int index, ControlKind kind,
                        const QString& tag) {
     object->setObjectName(name);
     object->setProperty("index", index);
-    object->setProperty("kind", kind);
+    object->setProperty("kind", controlKindName(kind));
     object->setProperty("tag", tag);
     if (auto* widget = qobject_cast<QWidget*>(object)) widget->setAccessibleDescription(tag);
     entries_.append(Entry{name, index, kind, tag, object});

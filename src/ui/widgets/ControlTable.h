@@ -9,24 +9,28 @@
 
 namespace zelmora {
 
-// The controls of a window in creation order, each with its name, array index, kind name, Tag
-// text and back colour, so that code can walk them without knowing what each one is. Arrays share
-// one name and differ by index (-1 for a control that is not an array element).
+// What a control is, whatever class draws it: a check box of the push-button look is a CheckBox.
+enum class ControlKind { Label, Frame, CheckBox, CommandButton, PictureBox, Shape, Timer };
+
+// The kind's name as the design writes it: "CommandButton".
+QString controlKindName(ControlKind kind);
+
+// The controls of a window in creation order, each with its name, array index, kind, Tag text and
+// back colour, so that code can walk them without knowing what each one is. Arrays share one name
+// and differ by index (-1 for a control that is not an array element).
 class ControlTable {
   public:
     struct Entry {
         QString name;
         int index = -1;
-        QString
-            kind;  // "Label", "Frame", "CheckBox", "CommandButton", "PictureBox", "Shape", "Timer"
+        ControlKind kind{};
         QString tag;
         QPointer<QObject> object;
     };
 
     // Registers a control; a widget also gets its name, index and Tag as object name, property
-    // "index" and accessible description.
-    void add(QObject* object, const QString& name, int index, const QString& kind,
-             const QString& tag);
+    // "index" and accessible description, and every control its kind's name as property "kind".
+    void add(QObject* object, const QString& name, int index, ControlKind kind, const QString& tag);
 
     const QList<Entry>& entries() const { return entries_; }
     QObject* find(const QString& name, int index = -1) const;

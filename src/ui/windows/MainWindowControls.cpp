@@ -1,6 +1,6 @@
 #include "ui/windows/MainWindowControls.h"
 
-#include <QPalette>
+#include <type_traits>
 
 #include "ui/widgets/CaptionFrame.h"
 #include "ui/widgets/CaptionLabel.h"
@@ -10,245 +10,530 @@ namespace zelmora {
 
 namespace {
 
+// The design's colours beyond the standard ones.
 constexpr Color kPaleCyan = 0x00FFFFC0;
 constexpr Color kDarkRed = 0x000000C0;
 constexpr Color kButtonShadow = 0x00808080;
+constexpr Color kLightBlue = 0x00FF8080;
+constexpr Color kLightRed = 0x008080FF;
+constexpr Color kDarkGreen = 0x0000C000;
+constexpr Color kTeal = 0x00C0C000;
+constexpr Color kDarkTeal = 0x00808000;
+constexpr Color kOlive = 0x0000C0C0;
+constexpr Color kWhite = 0x00FFFFFF;
 
-const FontStyle kBold{true};
+// Where a kind comes in more than one form, the one a control takes.
+enum class Form {
+    Plain,
+    PushButton,  // a check box drawn as a button that stays down while ticked
+    Gravity,     // the drift-free 64 Hz timer in place of one of whole milliseconds
+};
 
-QFont tahoma(double points) {
-    return designFont(FontFace::Tahoma, points, kBold);
+// Every caption of the window is bold.
+struct DesignFace {
+    FontFace face = FontFace::Tahoma;
+    double points = 0;
+};
+
+// Sets the window's pointer to a created control: a member of its own, or the element of an array
+// member at the control's index.
+using Bind = void (*)(MainWindowControls& ui, QObject* control, int index);
+
+template <auto member>
+void bindTo(MainWindowControls& ui, QObject* control, int index) {
+    auto& slot = ui.*member;
+    using Slot = std::remove_reference_t<decltype(slot)>;
+    if constexpr (std::is_pointer_v<Slot>) {
+        slot = qobject_cast<Slot>(control);
+    } else {
+        slot[static_cast<size_t>(index)] = qobject_cast<typename Slot::value_type>(control);
+    }
+}
+
+using Ui = MainWindowControls;
+
+// One control as the design draws it. Places are twips in the container; a control whose
+// container is named stands in that frame, which comes before it, the others in the window. The
+// name, pointer and kind have no default, so a row without one draws a warning.
+struct Design {
+    const char* name;
+    int index = -1;
+    Bind bind;
+    ControlKind kind;
+    Form form = Form::Plain;
+    const char* in = nullptr;
+    const char* caption = nullptr;
+    QRect place = {};
+    Color back = kBlack;
+    Color fore = kBlack;  // a shape's border
+    DesignFace font = {};
+    Qt::Alignment align = Qt::AlignLeft;  // a label's caption across; it always keeps to the top
+    bool hidden = false;
+    int interval = 0;  // a timer's milliseconds
+    const char16_t* tag = nullptr;
+};
+
+// The window's controls in the window's order, which is their order of creation and of the help
+// tour's pages; a frame's controls follow the frame.
+constexpr Design kDesign[] = {
+    {.name = "chkMusic",
+     .bind = bindTo<&Ui::chkMusic>,
+     .kind = ControlKind::CheckBox,
+     .caption = "Music",
+     .place = {0, 6720, 855, 255},
+     .fore = kCyan,
+     .font = {FontFace::Tahoma, 8.25},
+     .tag = u"Включить/выключить музыкальное сопровождение. Музыкальное сопровождение находится в "
+            u"файлах, которые в папке Sound. Вы можете заменить эти файлы своими.      N.B. Имена "
+            u"файлов должны быть как у первоначальных и их размер не должен превышать 30 Кб."},
+    {.name = "chkFuture",
+     .bind = bindTo<&Ui::chkFuture>,
+     .kind = ControlKind::CheckBox,
+     .caption = "Future",
+     .place = {0, 7200, 855, 255},
+     .fore = kCyan,
+     .font = {FontFace::Tahoma, 8.25},
+     .tag = u"Показать/скрыть расширенную подсказку ( окно Future )."},
+    {.name = "chkAuto",
+     .bind = bindTo<&Ui::chkAuto>,
+     .kind = ControlKind::CheckBox,
+     .caption = "Auto",
+     .place = {0, 6960, 855, 255},
+     .fore = kCyan,
+     .font = {FontFace::Tahoma, 8.25},
+     .tag = u"Автоматическая пристыковка окон The Best Of The Zelmora, Future  и Statistic."},
+    {.name = "chkStat",
+     .bind = bindTo<&Ui::chkStat>,
+     .kind = ControlKind::CheckBox,
+     .caption = "Stat",
+     .place = {0, 7680, 855, 255},
+     .fore = kCyan,
+     .font = {FontFace::Tahoma, 8.25},
+     .tag = u"Показать/скрыть статистику ( окно Statistic )."},
+    {.name = "chkRec",
+     .bind = bindTo<&Ui::chkRec>,
+     .kind = ControlKind::CheckBox,
+     .caption = "Best",
+     .place = {0, 7440, 855, 255},
+     .fore = kCyan,
+     .font = {FontFace::Tahoma, 8.25},
+     .tag = u"Показать/скрыть таблицу рекордов ( окно The Best Of The Zelmora )."},
+    {.name = "tmrMigMenuControls",
+     .bind = bindTo<&Ui::tmrMigMenuControls>,
+     .kind = ControlKind::Timer,
+     .interval = 100},
+    {.name = "frmMenu",
+     .bind = bindTo<&Ui::frmMenu>,
+     .kind = ControlKind::Frame,
+     .caption = "Menu",
+     .place = {3000, 7200, 2892, 612},
+     .fore = kYellow,
+     .font = {FontFace::Tahoma, 9},
+     .tag = u"Это меню. При продвижении по таблице кнопки в Меню начинают мигать."},
+    {.name = "chkPause",
+     .bind = bindTo<&Ui::chkPause>,
+     .kind = ControlKind::CheckBox,
+     .form = Form::PushButton,
+     .in = "frmMenu",
+     .caption = "Pause",
+     .place = {0, 240, 732, 312},
+     .back = kDarkRed,
+     .fore = kPaleCyan,
+     .font = {FontFace::Tahoma, 9.75},
+     .tag = u"Пауза - Клавиша ESC. При нажатии ESC все окна свернутся."},
+    {.name = "chkHelp",
+     .bind = bindTo<&Ui::chkHelp>,
+     .kind = ControlKind::CheckBox,
+     .form = Form::PushButton,
+     .in = "frmMenu",
+     .caption = "Help",
+     .place = {720, 240, 732, 312},
+     .back = kDarkRed,
+     .fore = kPaleCyan,
+     .font = {FontFace::Tahoma, 9.75},
+     .tag = u"Вызов справки."},
+    {.name = "chkDemo",
+     .bind = bindTo<&Ui::chkDemo>,
+     .kind = ControlKind::CheckBox,
+     .form = Form::PushButton,
+     .in = "frmMenu",
+     .caption = "Demo",
+     .place = {1440, 240, 732, 312},
+     .back = kDarkRed,
+     .fore = kPaleCyan,
+     .font = {FontFace::Tahoma, 9.75},
+     .tag = u"Обучающий видеоролик ( пример ужасной игры )."},
+    {.name = "chkExit",
+     .bind = bindTo<&Ui::chkExit>,
+     .kind = ControlKind::CheckBox,
+     .form = Form::PushButton,
+     .in = "frmMenu",
+     .caption = "Exit",
+     .place = {2160, 240, 732, 312},
+     .back = kDarkRed,
+     .fore = kPaleCyan,
+     .font = {FontFace::Tahoma, 9.75},
+     .tag = u"Выход из игры. При выходе из игры запоминается расположение видимых окон и "
+            u"состояния CheckBox'ов ( флажков )  в левом нижнем углу. При следующем запуске игры "
+            u"окна и флажки принимают ранее сохраненные значения."},
+    {.name = "tmrDemo", .bind = bindTo<&Ui::tmrDemo>, .kind = ControlKind::Timer, .interval = 500},
+    {.name = "tmrLevel",
+     .bind = bindTo<&Ui::tmrLevel>,
+     .kind = ControlKind::Timer,
+     .interval = 150},
+    {.name = "fraLines",
+     .bind = bindTo<&Ui::fraLines>,
+     .kind = ControlKind::Frame,
+     .caption = "Lines Bonus",
+     .place = {3720, 4680, 2175, 1335},
+     .fore = kLightBlue,
+     .font = {FontFace::Tahoma, 9},
+     .tag = u"Чем больше линий одновременно удалено, тем больше бонус."},
+    {.name = "lblCountLines",
+     .index = 4,
+     .bind = bindTo<&Ui::lblCountLines>,
+     .kind = ControlKind::Label,
+     .in = "fraLines",
+     .place = {120, 960, 1935, 255},
+     .fore = kYellow,
+     .font = {FontFace::Tahoma, 8.25},
+     .tag = u"За четыре одновременно удаленные линии бонус - 5000."},
+    {.name = "lblCountLines",
+     .index = 3,
+     .bind = bindTo<&Ui::lblCountLines>,
+     .kind = ControlKind::Label,
+     .in = "fraLines",
+     .place = {120, 720, 1935, 255},
+     .fore = kYellow,
+     .font = {FontFace::Tahoma, 8.25},
+     .tag = u"За три одновременно удаленные линии бонус - 2225."},
+    {.name = "lblCountLines",
+     .index = 2,
+     .bind = bindTo<&Ui::lblCountLines>,
+     .kind = ControlKind::Label,
+     .in = "fraLines",
+     .place = {120, 480, 1935, 255},
+     .fore = kYellow,
+     .font = {FontFace::Tahoma, 8.25},
+     .tag = u"За две одновременно удаленные линии бонус - 800."},
+    {.name = "lblCountLines",
+     .index = 1,
+     .bind = bindTo<&Ui::lblCountLines>,
+     .kind = ControlKind::Label,
+     .in = "fraLines",
+     .place = {120, 240, 1935, 255},
+     .fore = kYellow,
+     .font = {FontFace::Tahoma, 8.25},
+     .tag = u"За одну удаленную линию бонус - 275."},
+    {.name = "tmrMigCountLines",
+     .bind = bindTo<&Ui::tmrMigCountLines>,
+     .kind = ControlKind::Timer,
+     .interval = 250},
+    {.name = "picZelmora",
+     .bind = bindTo<&Ui::picZelmora>,
+     .kind = ControlKind::PictureBox,
+     .place = {120, 120, 3495, 6495},
+     .tag = u"Удаляются только полностью заполненные горизонтальные линии. Одной фигуркой можно "
+            u"удалить от 1 до 4 линий."},
+    {.name = "fraScore",
+     .bind = bindTo<&Ui::fraScore>,
+     .kind = ControlKind::Frame,
+     .caption = "Score",
+     .place = {3840, 1200, 1932, 735},
+     .fore = kYellow,
+     .font = {FontFace::Tahoma, 9},
+     .tag = u"Текущий счет."},
+    {.name = "lblScore",
+     .bind = bindTo<&Ui::lblScore>,
+     .kind = ControlKind::Label,
+     .in = "fraScore",
+     .caption = "---",
+     .place = {120, 240, 1695, 375},
+     .fore = kYellow,
+     .font = {FontFace::Tahoma, 14.25},
+     .align = Qt::AlignHCenter,
+     .tag = u"Текущий счет. В окне Statistic приведена полная информация о получении этой "
+            u"цифры."},
+    {.name = "fraControl",
+     .bind = bindTo<&Ui::fraControl>,
+     .kind = ControlKind::Frame,
+     .caption = "Control",
+     .place = {960, 6840, 1935, 975},
+     .fore = kRed,
+     .font = {FontFace::Tahoma, 9},
+     .tag = u"Управление - стрелочными клавишами ( мышкой их тоже можно нажимать )."},
+    {.name = "cmdRotate",
+     .index = 0,
+     .bind = bindTo<&Ui::cmdRotate0>,
+     .kind = ControlKind::CommandButton,
+     .in = "fraControl",
+     .caption = "^",
+     .place = {720, 240, 492, 255},
+     .back = kButtonShadow,
+     .font = {FontFace::TimesNewRoman, 9.75},
+     .tag = u"Вращение фигурки - Стрелка Вверх."},
+    {.name = "cmdLeftRight",
+     .index = 0,
+     .bind = bindTo<&Ui::cmdLeftRight0>,
+     .kind = ControlKind::CommandButton,
+     .in = "fraControl",
+     .caption = "<",
+     .place = {120, 600, 495, 255},
+     .back = kButtonShadow,
+     .font = {FontFace::TimesNewRoman, 9.75},
+     .tag = u"Перемещение фигурки влево - Стрелка Влево."},
+    {.name = "cmdLeftRight",
+     .index = 2,
+     .bind = bindTo<&Ui::cmdLeftRight2>,
+     .kind = ControlKind::CommandButton,
+     .in = "fraControl",
+     .caption = ">",
+     .place = {1320, 600, 495, 255},
+     .back = kButtonShadow,
+     .font = {FontFace::TimesNewRoman, 9.75},
+     .tag = u"Перемещение фигурки вправо - Стрелка Вправо."},
+    {.name = "cmdDown",
+     .bind = bindTo<&Ui::cmdDown>,
+     .kind = ControlKind::CommandButton,
+     .in = "fraControl",
+     .caption = "V",
+     .place = {720, 600, 492, 255},
+     .back = kButtonShadow,
+     .font = {FontFace::TimesNewRoman, 9.75},
+     .tag = u"Бросить фигурку - Стрелка Вниз."},
+    {.name = "tmrDown",
+     .bind = bindTo<&Ui::tmrDown>,
+     .kind = ControlKind::Timer,
+     .form = Form::Gravity},
+    {.name = "lblTotalScore",
+     .bind = bindTo<&Ui::lblTotalScore>,
+     .kind = ControlKind::Label,
+     .place = {5160, 6840, 735, 255},
+     .fore = kDarkGreen,
+     .font = {FontFace::Tahoma, 8.25},
+     .align = Qt::AlignHCenter,
+     .tag = u"Суммарный бонус за время."},
+    {.name = "lblTotal",
+     .bind = bindTo<&Ui::lblTotal>,
+     .kind = ControlKind::Label,
+     .caption = "Total :",
+     .place = {4560, 6840, 615, 255},
+     .fore = kDarkGreen,
+     .font = {FontFace::Tahoma, 8.25},
+     .align = Qt::AlignHCenter,
+     .tag = u"Суммарный бонус за время."},
+    {.name = "lblTimeBonus",
+     .bind = bindTo<&Ui::lblTimeBonus>,
+     .kind = ControlKind::Label,
+     .place = {4080, 6840, 495, 255},
+     .fore = kDarkGreen,
+     .font = {FontFace::Tahoma, 8.25},
+     .align = Qt::AlignHCenter,
+     .tag = u"Бонус за время. Чем быстрее Вы бросите фигурку, тем больше будет бонус."},
+    {.name = "lblPause",
+     .bind = bindTo<&Ui::lblPause>,
+     .kind = ControlKind::Label,
+     .caption = "Pause",
+     .place = {240, 6720, 1695, 615},
+     .fore = kRed,
+     .font = {FontFace::Tahoma, 20.25},
+     .align = Qt::AlignHCenter,
+     .tag = u"Когда эта надпись видна, игра находится в режиме паузы."},
+    {.name = "shpTwo",
+     .bind = bindTo<&Ui::shpTwo>,
+     .kind = ControlKind::Shape,
+     .place = {4080, 2520, 1452, 1452},
+     .fore = kRed,
+     .tag = u"Кружок ( для украшения ). Внутри него изображена следующая фигурка."},
+    {.name = "lblAutors",
+     .bind = bindTo<&Ui::lblAutors>,
+     .kind = ControlKind::Label,
+     .place = {2760, 7320, 3255, 495},
+     .fore = kDarkRed,
+     .font = {FontFace::MsSansSerif, 8.25},
+     .hidden = true,
+     .tag = u"Zelmora XII VELK - the game, its pictures and its sounds in C++20."},
+    {.name = "lblNextPlace",
+     .bind = bindTo<&Ui::lblNextPlace>,
+     .kind = ControlKind::Label,
+     .place = {3600, 6480, 2295, 255},
+     .fore = kTeal,
+     .font = {FontFace::Tahoma, 9.75},
+     .align = Qt::AlignHCenter,
+     .tag = u"Сколько очков ( у.е. ) до следующего места в таблице."},
+    {.name = "lblRemain",
+     .bind = bindTo<&Ui::lblRemain>,
+     .kind = ControlKind::Label,
+     .place = {3720, 720, 2172, 372},
+     .fore = kLightRed,
+     .font = {FontFace::Tahoma, 14.25},
+     .align = Qt::AlignHCenter,
+     .tag = u"Число линий, которые надо удалить чтобы  перейти на следующий уровень."},
+    {.name = "lblPosition",
+     .bind = bindTo<&Ui::lblPosition>,
+     .kind = ControlKind::Label,
+     .place = {3600, 6120, 2295, 255},
+     .fore = kTeal,
+     .font = {FontFace::Tahoma, 11.25},
+     .align = Qt::AlignHCenter,
+     .tag = u"Ваше текущее место в таблице."},
+    {.name = "lblLevel",
+     .bind = bindTo<&Ui::lblLevel>,
+     .kind = ControlKind::Label,
+     .caption = "Level # 0",
+     .place = {3840, 120, 1932, 492},
+     .fore = kWhite,
+     .font = {FontFace::Tahoma, 18},
+     .align = Qt::AlignHCenter,
+     .tag = u"Уровень сложности ( Скорость игры ). Инкрементирует ( увеличивается ) после каждых "
+            u"девяти удаленных линий."},
+    {.name = "lblHeightBonus",
+     .bind = bindTo<&Ui::lblHeightBonus>,
+     .kind = ControlKind::Label,
+     .caption = "Time Bonus :",
+     .place = {2880, 6840, 1215, 255},
+     .fore = kOlive,
+     .font = {FontFace::Tahoma, 8.25},
+     .align = Qt::AlignRight,
+     .tag = u"Этот бонус зависит от времени."},
+    {.name = "lblSumBonus",
+     .bind = bindTo<&Ui::lblSumBonus>,
+     .kind = ControlKind::Label,
+     .place = {3720, 2160, 2172, 252},
+     .fore = kDarkTeal,
+     .font = {FontFace::Tahoma, 8.25},
+     .align = Qt::AlignHCenter,
+     .tag = u"Суммарный бонус за Zelmora-фигурки."},
+    {.name = "lblFirma",
+     .bind = bindTo<&Ui::lblFirma>,
+     .kind = ControlKind::Label,
+     .place = {3960, 4200, 1692, 372},
+     .fore = kCyan,
+     .font = {FontFace::Tahoma, 8.25},
+     .align = Qt::AlignHCenter,
+     .hidden = true,
+     .tag = u"Бонус ( до 5000 ) за показанную Zelmora-фигурку. Есть супер-фигурка :  Zelmora - "
+            u"выпадает очень редко, а бонус за нее - 25000."},
+};
+
+QString captionOf(const Design& d) {
+    return d.caption != nullptr ? QString::fromLatin1(d.caption) : QString();
+}
+
+QFont fontOf(const Design& d) {
+    return designFont(d.font.face, d.font.points, FontStyle{true});
 }
 
 // Labels are drawn straight on their container, under every control that is a window of its own;
 // they wrap their caption at word boundaries and keep it at their top, as the design expects.
-QLabel* label(QWidget* in, const QString& caption, Color back, Color fore, QRect place,
-              const QFont& font, Qt::Alignment horizontal) {
-    auto* l = new CaptionLabel(caption, in);
-    setPlace(l, place);
-    l->setFont(font);
-    l->setAlignment(horizontal | Qt::AlignTop);
+QWidget* label(const Design& d, QWidget* in) {
+    auto* l = new CaptionLabel(captionOf(d), in);
+    setPlace(l, d.place);
+    l->setFont(fontOf(d));
+    l->setAlignment(d.align | Qt::AlignTop);
     l->setAutoFillBackground(true);
-    setBackColor(l, back);
-    setForeColor(l, fore);
+    setBackColor(l, d.back);
+    setForeColor(l, d.fore);
     l->lower();
     return l;
 }
 
-QGroupBox* frame(QWidget* in, const QString& caption, Color fore, QRect place, const QFont& font) {
-    auto* f = new CaptionFrame(caption, in);
-    setPlace(f, place);
-    f->setFont(font);
+QWidget* frame(const Design& d, QWidget* in) {
+    auto* f = new CaptionFrame(captionOf(d), in);
+    setPlace(f, d.place);
+    f->setFont(fontOf(d));
     f->setAutoFillBackground(true);
-    setBackColor(f, kBlack);
-    setForeColor(f, fore);
+    setBackColor(f, d.back);
+    setForeColor(f, d.fore);
     return f;
 }
 
-QCheckBox* checkBox(QWidget* in, const QString& caption, QRect place) {
-    auto* c = new QCheckBox(caption, in);
-    setPlace(c, place);
-    c->setFont(tahoma(8.25));
+QWidget* checkBox(const Design& d, QWidget* in) {
+    if (d.form == Form::PushButton) {
+        auto* c = new QPushButton(captionOf(d), in);
+        c->setCheckable(true);
+        setPlace(c, d.place);
+        c->setFont(fontOf(d));
+        setBackColor(c, d.back);
+        setForeColor(c, d.fore);
+        return c;
+    }
+    auto* c = new QCheckBox(captionOf(d), in);
+    setPlace(c, d.place);
+    c->setFont(fontOf(d));
     c->setAutoFillBackground(true);
-    setBackColor(c, kBlack);
-    setForeColor(c, kCyan);
+    setBackColor(c, d.back);
+    setForeColor(c, d.fore);
     return c;
 }
 
-QPushButton* pushCheckBox(QWidget* in, const QString& caption, QRect place) {
-    auto* c = new QPushButton(caption, in);
-    c->setCheckable(true);
-    setPlace(c, place);
-    c->setFont(tahoma(9.75));
-    setBackColor(c, kDarkRed);
-    setForeColor(c, kPaleCyan);
-    return c;
-}
-
-QPushButton* button(QWidget* in, const QString& caption, QRect place) {
-    auto* b = new QPushButton(caption, in);
-    setPlace(b, place);
-    b->setFont(designFont(FontFace::TimesNewRoman, 9.75, kBold));
+QWidget* button(const Design& d, QWidget* in) {
+    auto* b = new QPushButton(captionOf(d), in);
+    setPlace(b, d.place);
+    b->setFont(fontOf(d));
     b->setAutoDefault(false);
-    setBackColor(b, kButtonShadow);
-    setForeColor(b, kBlack);
+    setBackColor(b, d.back);
+    setForeColor(b, d.fore);
     return b;
 }
 
-const QString kLabel = QStringLiteral("Label");
-const QString kFrame = QStringLiteral("Frame");
-const QString kCheckBox = QStringLiteral("CheckBox");
-const QString kButton = QStringLiteral("CommandButton");
-const QString kTimer = QStringLiteral("Timer");
+// The well paints its own background.
+QWidget* picture(const Design& d, QWidget* in) {
+    auto* p = new WellCanvas(in);
+    setPlace(p, d.place);
+    p->setAutoFillBackground(false);
+    setBackColor(p, d.back);
+    return p;
+}
+
+QWidget* shape(const Design& d, QWidget* in) {
+    auto* s = new ShapeCircle(in);
+    setPlace(s, d.place);
+    setBackColor(s, d.back);
+    s->setBorderColor(d.fore);
+    return s;
+}
+
+// Timers belong to the window.
+QObject* timer(const Design& d, QWidget* window) {
+    if (d.form == Form::Gravity) return new GravityTimer(window);
+    return new GameTimer(d.interval, window);
+}
+
+QObject* create(const Design& d, QWidget* window, QWidget* in) {
+    switch (d.kind) {
+        case ControlKind::Label:
+            return label(d, in);
+        case ControlKind::Frame:
+            return frame(d, in);
+        case ControlKind::CheckBox:
+            return checkBox(d, in);
+        case ControlKind::CommandButton:
+            return button(d, in);
+        case ControlKind::PictureBox:
+            return picture(d, in);
+        case ControlKind::Shape:
+            return shape(d, in);
+        case ControlKind::Timer:
+            return timer(d, window);
+    }
+    return nullptr;
+}
 
 }  // namespace
 
-void MainWindowControls::setup(QWidget* w, ControlTable& t) {
-    const auto tw = [](int l, int top, int width, int h) { return QRect(l, top, width, h); };
-    const Qt::Alignment left = Qt::AlignLeft, centre = Qt::AlignHCenter;
-
-    chkMusic = checkBox(w, QStringLiteral("Music"), tw(0, 6720, 855, 255));
-    t.add(
-        chkMusic, QStringLiteral("chkMusic"), -1, kCheckBox,
-        QString::fromUtf16(
-            u"Включить/выключить музыкальное сопровождение. Музыкальное сопровождение находится в "
-            u"файлах, которые в папке Sound. Вы можете заменить эти файлы своими.      N.B. Имена "
-            u"файлов должны быть как у первоначальных и их размер не должен превышать 30 Кб."));
-    chkFuture = checkBox(w, QStringLiteral("Future"), tw(0, 7200, 855, 255));
-    t.add(chkFuture, QStringLiteral("chkFuture"), -1, kCheckBox,
-          QString::fromUtf16(u"Показать/скрыть расширенную подсказку ( окно Future )."));
-    chkAuto = checkBox(w, QStringLiteral("Auto"), tw(0, 6960, 855, 255));
-    t.add(chkAuto, QStringLiteral("chkAuto"), -1, kCheckBox,
-          QString::fromUtf16(
-              u"Автоматическая пристыковка окон The Best Of The Zelmora, Future  и Statistic."));
-    chkStat = checkBox(w, QStringLiteral("Stat"), tw(0, 7680, 855, 255));
-    t.add(chkStat, QStringLiteral("chkStat"), -1, kCheckBox,
-          QString::fromUtf16(u"Показать/скрыть статистику ( окно Statistic )."));
-    chkRec = checkBox(w, QStringLiteral("Best"), tw(0, 7440, 855, 255));
-    t.add(
-        chkRec, QStringLiteral("chkRec"), -1, kCheckBox,
-        QString::fromUtf16(u"Показать/скрыть таблицу рекордов ( окно The Best Of The Zelmora )."));
-
-    tmrMigMenuControls = new GameTimer(100, w);
-    t.add(tmrMigMenuControls, QStringLiteral("tmrMigMenuControls"), -1, kTimer, {});
-
-    frmMenu = frame(w, QStringLiteral("Menu"), kYellow, tw(3000, 7200, 2892, 612), tahoma(9));
-    t.add(
-        frmMenu, QStringLiteral("frmMenu"), -1, kFrame,
-        QString::fromUtf16(u"Это меню. При продвижении по таблице кнопки в Меню начинают мигать."));
-    chkPause = pushCheckBox(frmMenu, QStringLiteral("Pause"), tw(0, 240, 732, 312));
-    t.add(chkPause, QStringLiteral("chkPause"), -1, kCheckBox,
-          QString::fromUtf16(u"Пауза - Клавиша ESC. При нажатии ESC все окна свернутся."));
-    chkHelp = pushCheckBox(frmMenu, QStringLiteral("Help"), tw(720, 240, 732, 312));
-    t.add(chkHelp, QStringLiteral("chkHelp"), -1, kCheckBox, QString::fromUtf16(u"Вызов справки."));
-    chkDemo = pushCheckBox(frmMenu, QStringLiteral("Demo"), tw(1440, 240, 732, 312));
-    t.add(chkDemo, QStringLiteral("chkDemo"), -1, kCheckBox,
-          QString::fromUtf16(u"Обучающий видеоролик ( пример ужасной игры )."));
-    chkExit = pushCheckBox(frmMenu, QStringLiteral("Exit"), tw(2160, 240, 732, 312));
-    t.add(chkExit, QStringLiteral("chkExit"), -1, kCheckBox,
-          QString::fromUtf16(
-              u"Выход из игры. При выходе из игры запоминается расположение видимых окон и "
-              u"состояния CheckBox'ов ( флажков )  в левом нижнем углу. При следующем запуске игры "
-              u"окна и флажки принимают ранее сохраненные значения."));
-
-    tmrDemo = new GameTimer(500, w);
-    t.add(tmrDemo, QStringLiteral("tmrDemo"), -1, kTimer, {});
-    tmrLevel = new GameTimer(150, w);
-    t.add(tmrLevel, QStringLiteral("tmrLevel"), -1, kTimer, {});
-
-    fraLines =
-        frame(w, QStringLiteral("Lines Bonus"), 0x00FF8080, tw(3720, 4680, 2175, 1335), tahoma(9));
-    t.add(fraLines, QStringLiteral("fraLines"), -1, kFrame,
-          QString::fromUtf16(u"Чем больше линий одновременно удалено, тем больше бонус."));
-    const QString countLinesTags[5] = {
-        {},
-        QString::fromUtf16(u"За одну удаленную линию бонус - 275."),
-        QString::fromUtf16(u"За две одновременно удаленные линии бонус - 800."),
-        QString::fromUtf16(u"За три одновременно удаленные линии бонус - 2225."),
-        QString::fromUtf16(u"За четыре одновременно удаленные линии бонус - 5000.")};
-    for (int n = 4; n >= 1; --n) {
-        lblCountLines[n] =
-            label(fraLines, {}, kBlack, kYellow, tw(120, 240 * n, 1935, 255), tahoma(8.25), left);
-        t.add(lblCountLines[n], QStringLiteral("lblCountLines"), n, kLabel, countLinesTags[n]);
+void MainWindowControls::setup(QWidget* window, ControlTable& table) {
+    for (const Design& d : kDesign) {
+        QWidget* in = d.in != nullptr
+                          ? qobject_cast<QWidget*>(table.find(QString::fromLatin1(d.in)))
+                          : window;
+        QObject* control = create(d, window, in);
+        if (auto* widget = qobject_cast<QWidget*>(control); widget != nullptr && d.hidden)
+            widget->hide();
+        table.add(control, QString::fromLatin1(d.name), d.index, d.kind,
+                  d.tag != nullptr ? QString::fromUtf16(d.tag) : QString());
+        d.bind(*this, control, d.index);
     }
-
-    tmrMigCountLines = new GameTimer(250, w);
-    t.add(tmrMigCountLines, QStringLiteral("tmrMigCountLines"), -1, kTimer, {});
-
-    picZelmora = new WellCanvas(w);
-    setPlace(picZelmora, tw(120, 120, 3495, 6495));
-    picZelmora->setAutoFillBackground(false);
-    setBackColor(picZelmora, kBlack);
-    t.add(picZelmora, QStringLiteral("picZelmora"), -1, QStringLiteral("PictureBox"),
-          QString::fromUtf16(u"Удаляются только полностью заполненные горизонтальные линии. Одной "
-                             u"фигуркой можно удалить от 1 до 4 линий."));
-
-    fraScore = frame(w, QStringLiteral("Score"), kYellow, tw(3840, 1200, 1932, 735), tahoma(9));
-    t.add(fraScore, QStringLiteral("fraScore"), -1, kFrame, QString::fromUtf16(u"Текущий счет."));
-    lblScore = label(fraScore, QStringLiteral("---"), kBlack, kYellow, tw(120, 240, 1695, 375),
-                     tahoma(14.25), centre);
-    t.add(
-        lblScore, QStringLiteral("lblScore"), -1, kLabel,
-        QString::fromUtf16(
-            u"Текущий счет. В окне Statistic приведена полная информация о получении этой цифры."));
-
-    fraControl = frame(w, QStringLiteral("Control"), kRed, tw(960, 6840, 1935, 975), tahoma(9));
-    t.add(fraControl, QStringLiteral("fraControl"), -1, kFrame,
-          QString::fromUtf16(
-              u"Управление - стрелочными клавишами ( мышкой их тоже можно нажимать )."));
-    cmdRotate0 = button(fraControl, QStringLiteral("^"), tw(720, 240, 492, 255));
-    t.add(cmdRotate0, QStringLiteral("cmdRotate"), 0, kButton,
-          QString::fromUtf16(u"Вращение фигурки - Стрелка Вверх."));
-    cmdLeftRight0 = button(fraControl, QStringLiteral("<"), tw(120, 600, 495, 255));
-    t.add(cmdLeftRight0, QStringLiteral("cmdLeftRight"), 0, kButton,
-          QString::fromUtf16(u"Перемещение фигурки влево - Стрелка Влево."));
-    cmdLeftRight2 = button(fraControl, QStringLiteral(">"), tw(1320, 600, 495, 255));
-    t.add(cmdLeftRight2, QStringLiteral("cmdLeftRight"), 2, kButton,
-          QString::fromUtf16(u"Перемещение фигурки вправо - Стрелка Вправо."));
-    cmdDown = button(fraControl, QStringLiteral("V"), tw(720, 600, 492, 255));
-    t.add(cmdDown, QStringLiteral("cmdDown"), -1, kButton,
-          QString::fromUtf16(u"Бросить фигурку - Стрелка Вниз."));
-
-    tmrDown = new GravityTimer(w);
-    t.add(tmrDown, QStringLiteral("tmrDown"), -1, kTimer, {});
-
-    const Color green = 0x0000C000;
-    lblTotalScore = label(w, {}, kBlack, green, tw(5160, 6840, 735, 255), tahoma(8.25), centre);
-    t.add(lblTotalScore, QStringLiteral("lblTotalScore"), -1, kLabel,
-          QString::fromUtf16(u"Суммарный бонус за время."));
-    lblTotal = label(w, QStringLiteral("Total :"), kBlack, green, tw(4560, 6840, 615, 255),
-                     tahoma(8.25), centre);
-    t.add(lblTotal, QStringLiteral("lblTotal"), -1, kLabel,
-          QString::fromUtf16(u"Суммарный бонус за время."));
-    lblTimeBonus = label(w, {}, kBlack, green, tw(4080, 6840, 495, 255), tahoma(8.25), centre);
-    t.add(lblTimeBonus, QStringLiteral("lblTimeBonus"), -1, kLabel,
-          QString::fromUtf16(
-              u"Бонус за время. Чем быстрее Вы бросите фигурку, тем больше будет бонус."));
-    lblPause = label(w, QStringLiteral("Pause"), kBlack, kRed, tw(240, 6720, 1695, 615),
-                     tahoma(20.25), centre);
-    t.add(lblPause, QStringLiteral("lblPause"), -1, kLabel,
-          QString::fromUtf16(u"Когда эта надпись видна, игра находится в режиме паузы."));
-
-    shpTwo = new ShapeCircle(w);
-    setPlace(shpTwo, tw(4080, 2520, 1452, 1452));
-    setBackColor(shpTwo, kBlack);
-    t.add(
-        shpTwo, QStringLiteral("shpTwo"), -1, QStringLiteral("Shape"),
-        QString::fromUtf16(u"Кружок ( для украшения ). Внутри него изображена следующая фигурка."));
-
-    lblAutors = label(w, {}, kBlack, kDarkRed, tw(2760, 7320, 3255, 495),
-                      designFont(FontFace::MsSansSerif, 8.25, kBold), left);
-    lblAutors->hide();
-    t.add(lblAutors, QStringLiteral("lblAutors"), -1, kLabel,
-          QStringLiteral("Zelmora XII VELK - the game, its pictures and its sounds in C++20."));
-    const Color teal = 0x00C0C000;
-    lblNextPlace = label(w, {}, kBlack, teal, tw(3600, 6480, 2295, 255), tahoma(9.75), centre);
-    t.add(lblNextPlace, QStringLiteral("lblNextPlace"), -1, kLabel,
-          QString::fromUtf16(u"Сколько очков ( у.е. ) до следующего места в таблице."));
-    lblRemain = label(w, {}, kBlack, 0x008080FF, tw(3720, 720, 2172, 372), tahoma(14.25), centre);
-    t.add(lblRemain, QStringLiteral("lblRemain"), -1, kLabel,
-          QString::fromUtf16(
-              u"Число линий, которые надо удалить чтобы  перейти на следующий уровень."));
-    lblPosition = label(w, {}, kBlack, teal, tw(3600, 6120, 2295, 255), tahoma(11.25), centre);
-    t.add(lblPosition, QStringLiteral("lblPosition"), -1, kLabel,
-          QString::fromUtf16(u"Ваше текущее место в таблице."));
-    lblLevel = label(w, QStringLiteral("Level # 0"), kBlack, 0x00FFFFFF, tw(3840, 120, 1932, 492),
-                     tahoma(18), centre);
-    t.add(lblLevel, QStringLiteral("lblLevel"), -1, kLabel,
-          QString::fromUtf16(u"Уровень сложности ( Скорость игры ). Инкрементирует ( увеличивается "
-                             u") после каждых девяти удаленных линий."));
-    lblHeightBonus = label(w, QStringLiteral("Time Bonus :"), kBlack, 0x0000C0C0,
-                           tw(2880, 6840, 1215, 255), tahoma(8.25), Qt::AlignRight);
-    t.add(lblHeightBonus, QStringLiteral("lblHeightBonus"), -1, kLabel,
-          QString::fromUtf16(u"Этот бонус зависит от времени."));
-    lblSumBonus = label(w, {}, kBlack, 0x00808000, tw(3720, 2160, 2172, 252), tahoma(8.25), centre);
-    t.add(lblSumBonus, QStringLiteral("lblSumBonus"), -1, kLabel,
-          QString::fromUtf16(u"Суммарный бонус за Zelmora-фигурки."));
-    lblFirma = label(w, {}, kBlack, kCyan, tw(3960, 4200, 1692, 372), tahoma(8.25), centre);
-    lblFirma->hide();
-    t.add(lblFirma, QStringLiteral("lblFirma"), -1, kLabel,
-          QString::fromUtf16(u"Бонус ( до 5000 ) за показанную Zelmora-фигурку. Есть супер-фигурка "
-                             u":  Zelmora - выпадает очень редко, а бонус за нее - 25000."));
 }
 
 }  // namespace zelmora

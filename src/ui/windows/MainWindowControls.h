@@ -16,7 +16,8 @@
 namespace zelmora {
 
 // The controls of the main window with their design captions, colours, places, fonts and Tags,
-// created in the window's order and registered in its control table.
+// created from one table of the design in the window's order and registered in its control table;
+// the pointers below name them for the code that drives them.
 class MainWindowControls {
   public:
     void setup(QWidget* window, ControlTable& table);
