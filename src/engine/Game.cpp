@@ -192,7 +192,7 @@ int32_t Game::lngResult() const {
 }
 
 TickOutcome Game::tmrDown_Timer() {
-    if (blnFinishing) return TickOutcome::Nothing;
+    if (finishing_) return TickOutcome::Nothing;
     ++intTicks;
     Count_Time_Bonus();
     if (intTicks < kTopSpeed - intSpeed && !blnDrop) return TickOutcome::Nothing;
@@ -309,7 +309,7 @@ TickOutcome Game::End_If_Over() {
     if (!GameOver()) return TickOutcome::Landing;
     // The end is handled once: from now until the next start no tick lands anything, also
     // while the end's questions are open.
-    blnFinishing = true;
+    finishing_ = true;
     view_.setTimer(Timer::Down, false);
     return TickOutcome::GameOver;
 }
@@ -437,7 +437,7 @@ void Game::Prepare_Restart() {
 }
 
 void Game::New_Well() {
-    blnFinishing = false;
+    finishing_ = false;
     intLevel = 0;
     view_.setCaption(Label::Remain, "");
     view_.setForeColor(Label::Level, kPalette[1]);

@@ -129,7 +129,7 @@ class Game {
     void Prepare_Restart();
     // While paused the tick stops, the pad is away and the arrow keys do nothing.
     void Pause(bool paused);
-    bool finishing() const { return blnFinishing; }
+    bool finishing() const { return finishing_; }
 
   private:
     void Stir(int count);
@@ -154,7 +154,7 @@ class Game {
     GameEvents& events_;
     RandomSource& random_;
     Clock& clock_;
-    bool blnFinishing = false;  // the end of the game is being handled: no further landing
+    bool finishing_ = false;  // the end of the game is being handled: no further landing
 };
 
 }  // namespace zelmora
