@@ -17,20 +17,6 @@ help_caption="Справка"
 pages=35
 well_page=17  # the records page, then picZelmora is the 16th control
 
-# A window's client area and frame: left, top, width, height, then the frame's left, right,
-# top and bottom extents.
-client_of() {
-    xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left [XY]: *//p; s/^ *\(Width\|Height\): *//p'
-}
-frame_of() { xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g'; }
-# Outer left, right edge (exclusive), top and bottom edge (exclusive).
-outer_of() {
-    local c f
-    mapfile -t c < <(client_of "$1")
-    read -r -a f <<<"$(frame_of "$1")"
-    [ "${#f[@]}" -eq 4 ] || return 1
-    echo $((c[0] - f[0])) $((c[0] + c[2] + f[1])) $((c[1] - f[2])) $((c[1] + c[3] + f[3]))
-}
 # The colour of a screen pixel as #RRGGBB.
 pixel() {
     import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | tail -n1 | grep -o '#[0-9A-F]\{6\}'
@@ -100,7 +86,7 @@ for ((page = 1; page <= pages; page++)); do
     help=$(wait_page "$previous") || fail "page $page did not open and widen"
     read -r -a h <<<"$(outer_of "$help")"
     read -r -a m <<<"$(outer_of "$main")"
-    [ "${h[0]}" -eq $((m[1] + 1)) ] || fail "page $page: left edge ${h[0]}, main window's right ${m[1]} (page's client area $(client_of "$help" | tr '\n' ' ')frame $(frame_of "$help"))"
+    [ "${h[0]}" -eq $((m[1] + 1)) ] || fail "page $page: left edge ${h[0]}, main window's right ${m[1]} (page's client area $(client_of "$help" | tr '\n' ' ')extents $(extents_of "$help"))"
     [ "${h[3]}" -eq "${m[3]}" ] || fail "page $page: bottom ${h[3]}, main window's ${m[3]}"
     if [ "$page" -eq 1 ]; then
         [ "$(pixel "$list_x" "$list_y")" = "#FF0000" ] || fail "the records list is not lit red: $(pixel "$list_x" "$list_y") at $list_x $list_y"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The side windows under a real window manager: "Auto" lines them up beside the main window, a
-# click on any of them hands the keyboard back to the main window, the user's close only hides
-# them, and closing the main window saves which are shown, so the next start shows them again.
+# The side windows under a real window manager: "Auto" lines them up beside the main window with
+# each outer frame at its docked place, where a window hidden and shown again by its box, or
+# docked again, comes back; a click on any of them hands the keyboard back to the main window,
+# the user's close only hides them, and closing the main window saves which are shown, so the
+# next start shows them again.
 #
 # usage: e2e_side_windows.sh PROGRAM [SCREENSHOT_DIR]
 set -euo pipefail
@@ -56,6 +58,66 @@ for window in "$rec" "$stat" "$fut"; do
     active_is "$main" || fail "a click on $(xdotool getwindowname "$window") kept the focus"
 done
 log "every side window hands the focus back"
+
+# Where "Auto" puts the outer frame of the window with caption $1: records 20 twips left of the
+# main window's frame, future 20 twips right of it, statistics 40 twips beyond the future
+# window's width, all with their tops level with the main window's; the gaps come to 1, 1 and 3
+# pixels. A window shown anew may have a new id: each is found by its caption.
+docked_frame_of() {
+    local m r f
+    read -r -a m <<<"$(outer_of "$main")"
+    read -r -a r <<<"$(outer_of "$(window_named "$records_caption")")"
+    read -r -a f <<<"$(outer_of "$(window_named Future)")"
+    case "$1" in
+    "$records_caption") echo $((m[0] - (r[1] - r[0]) - 1)) "${m[2]}" ;;
+    Future) echo $((m[1] + 1)) "${m[2]}" ;;
+    Statistic) echo $((m[1] + (f[1] - f[0]) + 3)) "${m[2]}" ;;
+    esac
+}
+# Fails unless the outer frame of the window with caption $1 stands where docking puts it.
+expect_docked() {
+    local window o
+    window=$(window_named "$1")
+    read -r -a o <<<"$(outer_of "$window")" || fail "$1$2: no frame extents"
+    [ "${o[0]} ${o[2]}" = "$(docked_frame_of "$1")" ] ||
+        fail "$1$2: frame at ${o[0]} ${o[2]}, docked at $(docked_frame_of "$1")" \
+            "(client area $(client_of "$window" | tr '\n' ' ')extents $(extents_of "$window"))"
+}
+for caption in "$records_caption" Statistic Future; do expect_docked "$caption" ""; done
+log "every frame stands at its docked place"
+
+# Hidden by its box and shown again by it, each docked window comes back with its frame where it
+# was docked, not with its client area there. Boxes "Best", "Stat", "Future" at 0, 7440, 7680
+# and 7200 twips.
+for entry in "$records_caption:504" "Statistic:520" "Future:488"; do
+    caption=${entry%:*}
+    box_y=${entry#*:}
+    xdotool mousemove --window "$main" 28 "$box_y" click 1
+    wait_for 5 hidden "$caption" || fail "unticking its box left $caption shown"
+    xdotool mousemove --window "$main" 28 "$box_y" click 1
+    wait_for 10 sh -c "[ -n \"\$(xdotool search --onlyvisible --name '^$caption\$')\" ]" ||
+        fail "ticking its box did not show $caption again"
+    sleep 0.5
+    expect_docked "$caption" " shown again by its box"
+done
+log "hidden and shown again by their boxes, the frames stand at their docked places"
+
+# Hidden by their boxes and docked again by "Auto" (unticked, then ticked), the frames come back
+# to the same places.
+for box_y in 504 520 488; do xdotool mousemove --window "$main" 28 "$box_y" click 1; done
+for caption in "$records_caption" Statistic Future; do
+    wait_for 5 hidden "$caption" || fail "unticking its box left $caption shown"
+done
+xdotool mousemove --window "$main" 28 472 click 1
+sleep 0.2
+xdotool mousemove --window "$main" 28 472 click 1
+for caption in "$records_caption" Statistic Future; do
+    wait_for 10 sh -c "[ -n \"\$(xdotool search --onlyvisible --name '^$caption\$')\" ]" ||
+        fail "Auto did not show $caption again"
+done
+sleep 0.5
+for caption in "$records_caption" Statistic Future; do expect_docked "$caption" " docked again"; done
+log "hidden and docked again, the frames stand at their docked places"
 
 # The user's close only hides.
 for caption in Statistic Future; do

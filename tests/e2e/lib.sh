@@ -232,3 +232,18 @@ frame_of() {
 
 # What the window manager lets the user do with a window, one action a line.
 allowed_actions() { xprop -id "$1" _NET_WM_ALLOWED_ACTIONS | sed 's/.*= //' | tr -d ' ' | tr , '\n'; }
+
+# A window's client area: left, top, width and height, one a line.
+client_of() {
+    xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left [XY]: *//p; s/^ *\(Width\|Height\): *//p'
+}
+# The frame the window manager puts around a window: its left, right, top and bottom extents.
+extents_of() { xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //; s/,//gp'; }
+# The window's outer frame: left, right edge (exclusive), top and bottom edge (exclusive).
+outer_of() {
+    local c f
+    mapfile -t c < <(client_of "$1")
+    read -r -a f <<<"$(extents_of "$1")"
+    [ "${#f[@]}" -eq 4 ] || return 1
+    echo $((c[0] - f[0])) $((c[0] + c[2] + f[1])) $((c[1] - f[2])) $((c[1] + c[3] + f[3]))
+}

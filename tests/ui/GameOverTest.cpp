@@ -1,8 +1,18 @@
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <ostream>
 
 #include "MainWindowFixture.h"
+#include "platform/CodePage.h"
+#include "ui/windows/EnterNameDialog.h"
 
 namespace zelmora::testing {
 namespace {
@@ -108,6 +118,142 @@ TEST_F(GameOverTest, ARestartTicksTheSideWindowBoxesAsTheWindowsStandThen) {
     ASSERT_FALSE(window->sideWindows().records()->isVisible());
     EXPECT_FALSE(ui().chkRec->isChecked());
 }
+
+// Typed as the player types: key presses with their characters, to whatever has the keyboard.
+void typeKeys(const QString& text) {
+    for (const QChar c : text) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
+    }
+}
+void pressKey(Qt::Key key) {
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), key);
+}
+
+// What the player does in the name dialog at the end of a game, and the names the records file
+// holds afterwards, in table order.
+struct EnterNameCase {
+    const char* what;
+    std::function<void(EnterNameDialog&)> answer;
+    QStringList names;
+};
+
+void PrintTo(const EnterNameCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+// The game's own name dialog, answered once it has the keyboard.
+class EnterNameAtTheEnd : public GameOverTest, public ::testing::WithParamInterface<EnterNameCase> {
+  protected:
+    void SetUp() override {
+        GameOverTest::SetUp();
+        controller->askPlayerName = programsNameQuestion;
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+
+    // The names of the records file, two lines to an entry.
+    QStringList namesInTheRecordsFile() {
+        QFile file(folder.filePath(QStringLiteral("ZelmoraFathers.txt")));
+        if (!file.open(QIODevice::ReadOnly)) return {QStringLiteral("(no records file)")};
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QStringList names;
+        for (qsizetype i = 0; i + 1 < lines.size(); i += 2)
+            names.append(fromCp1251(lines[i].chopped(1).toStdString()));
+        return names;
+    }
+};
+
+TEST_P(EnterNameAtTheEnd, EntersTheResultUnderExactlyTheTypedNameOnlyWhenClosedByOk) {
+    const EnterNameCase& c = GetParam();
+    bool answered = false;
+    bool closedByTheAnswer = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<EnterNameDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isActiveWindow() ||
+            QApplication::focusWidget() != dialog->txtName())
+            return;
+        watch.stop();
+        answered = true;
+        // A dialog the answer leaves open is not waited on for ever.
+        QTimer::singleShot(3000, dialog, &QDialog::reject);
+        c.answer(*dialog);
+        closedByTheAnswer = !dialog->isVisible();
+    });
+    watch.start(5);
+    playToTheEnd();
+    watch.stop();
+
+    ASSERT_TRUE(answered) << "no name dialog with the keyboard at the end of the game";
+    EXPECT_TRUE(closedByTheAnswer) << "the dialog is still open";
+    EXPECT_EQ(againQuestions, 1);
+    EXPECT_EQ(namesInTheRecordsFile(), c.names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, EnterNameAtTheEnd,
+    ::testing::Values(EnterNameCase{"TypedCyrillicThenEnter",
+                                    [](EnterNameDialog&) {
+                                        typeKeys(QStringLiteral("Вася"));
+                                        pressKey(Qt::Key_Return);
+                                    },
+                                    {QStringLiteral("Вася"), QStringLiteral("Tavik")}},
+                      EnterNameCase{"TypedWithBlanksThenOkClicked",
+                                    [](EnterNameDialog& d) {
+                                        typeKeys(QStringLiteral(" Kot 7"));
+                                        QTest::mouseClick(d.cmdOk(), Qt::LeftButton);
+                                    },
+                                    {QStringLiteral(" Kot 7"), QStringLiteral("Tavik")}},
+                      EnterNameCase{"TenTypedOfEleven",
+                                    [](EnterNameDialog&) {
+                                        typeKeys(QStringLiteral("ABCDEFGHIJK"));
+                                        pressKey(Qt::Key_Return);
+                                    },
+                                    {QStringLiteral("ABCDEFGHIJ"), QStringLiteral("Tavik")}},
+                      EnterNameCase{"PresetUntouchedThenEnter",
+                                    [](EnterNameDialog&) { pressKey(Qt::Key_Return); },
+                                    {QStringLiteral("UnNamed"), QStringLiteral("Tavik")}},
+                      EnterNameCase{"EmptiedThenEnterGivesTheDate",
+                                    [](EnterNameDialog&) {
+                                        pressKey(Qt::Key_Backspace);
+                                        pressKey(Qt::Key_Return);
+                                    },
+                                    {QStringLiteral("22.12.2026"), QStringLiteral("Tavik")}},
+                      EnterNameCase{"TypedThenTheCloseBox",
+                                    [](EnterNameDialog& d) {
+                                        typeKeys(QStringLiteral("Вася"));
+                                        d.windowHandle()->close();
+                                    },
+                                    {QStringLiteral("Tavik")}},
+                      EnterNameCase{"ACloseRequestFromElsewhere",
+                                    [](EnterNameDialog& d) {
+                                        QCloseEvent request;
+                                        QApplication::sendEvent(&d, &request);
+                                    },
+                                    {QStringLiteral("Tavik")}},
+                      EnterNameCase{"ClosedByProgramCode",
+                                    [](EnterNameDialog& d) { d.close(); },
+                                    {QStringLiteral("Tavik")}},
+                      EnterNameCase{"EscIsNoAnswerTheCloseBoxAfterItCancels",
+                                    [](EnterNameDialog& d) {
+                                        pressKey(Qt::Key_Escape);
+                                        EXPECT_TRUE(d.isVisible()) << "Esc closed the dialog";
+                                        d.windowHandle()->close();
+                                    },
+                                    {QStringLiteral("Tavik")}},
+                      EnterNameCase{"EscIsNoAnswerEnterAfterItEntersThePreset",
+                                    [](EnterNameDialog&) {
+                                        pressKey(Qt::Key_Escape);
+                                        pressKey(Qt::Key_Return);
+                                    },
+                                    {QStringLiteral("UnNamed"), QStringLiteral("Tavik")}}),
+    [](const ::testing::TestParamInfo<EnterNameCase>& info) {
+        return std::string(info.param.what);
+    });
 
 }  // namespace
 }  // namespace zelmora::testing

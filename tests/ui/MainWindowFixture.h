@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -31,6 +33,7 @@ class MainWindowFixture : public ::testing::Test {
         controller = std::make_unique<GameController>(&random, &clock);
         window = &controller->window();
         controller->programFolder = folder.path();
+        programsNameQuestion = controller->askPlayerName;
         controller->askPlayerName = [this]() -> std::optional<QString> {
             ++nameQuestions;
             return QStringLiteral("Tester");
@@ -74,6 +77,8 @@ class MainWindowFixture : public ::testing::Test {
     FakeClock clock;
     std::unique_ptr<GameController> controller;
     MainWindow* window = nullptr;
+    // The program's own name question, the name dialog, for a test to put back.
+    std::function<std::optional<QString>()> programsNameQuestion;
     bool playAgain = true;
     std::function<void()> duringGameOverQuestion;
     int nameQuestions = 0;

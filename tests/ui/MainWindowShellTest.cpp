@@ -1,7 +1,9 @@
+#include <QCheckBox>
 #include <QTest>
 
 #include "MainWindowFixture.h"
 #include "ui/widgets/Twips.h"
+#include "ui/windows/SideWindows.h"
 
 namespace zelmora::testing {
 namespace {
@@ -69,6 +71,65 @@ TEST_F(MainWindowShellTest, SideWindowsFollowTheMainWindowIntoTheTaskbarAndBack)
     EXPECT_FALSE(future()->isMinimized());
     EXPECT_TRUE(future()->isVisible());
     EXPECT_FALSE(records()->isVisible()) << "a hidden side window stays hidden";
+}
+
+// A side window the window system closed while the main window was minimised is hidden with
+// its minimised state; brought back, it shows in its normal state, not in the taskbar.
+struct ComingBackCase {
+    const char* what;
+    QWidget* (*window)(SideWindows&);
+    QCheckBox* MainWindowControls::*box;
+    bool byAuto;  // else unticked and ticked again by its own box
+};
+
+QWidget* recordsOf(SideWindows& side) {
+    return side.records();
+}
+QWidget* statisticOf(SideWindows& side) {
+    return side.statistic();
+}
+QWidget* futureOf(SideWindows& side) {
+    return side.future();
+}
+
+TEST_F(MainWindowShellTest, AHiddenSideWindowClosedWhileMinimisedComesBackShownNormally) {
+    const ComingBackCase cases[] = {
+        {"records by Best", recordsOf, &MainWindowControls::chkRec, false},
+        {"statistics by Stat", statisticOf, &MainWindowControls::chkStat, false},
+        {"future by Future", futureOf, &MainWindowControls::chkFuture, false},
+        {"records by Auto", recordsOf, &MainWindowControls::chkRec, true},
+        {"future by Auto", futureOf, &MainWindowControls::chkFuture, true},
+    };
+    for (const ComingBackCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget* w = c.window(window->sideWindows());
+        QCheckBox* box = ui().*c.box;
+        ui().chkAuto->setChecked(false);
+        box->setChecked(true);
+        ASSERT_TRUE(w->isVisible());
+
+        window->showMinimized();
+        ASSERT_TRUE(w->isMinimized());
+        w->close();
+        ASSERT_FALSE(w->isVisible());
+        EXPECT_TRUE(box->isChecked()) << "a refused close leaves the box ticked";
+        window->showNormal();
+        ASSERT_FALSE(w->isVisible()) << "a hidden side window stays hidden";
+        ASSERT_TRUE(w->windowState().testFlag(Qt::WindowMinimized)) << "the case to test";
+
+        if (c.byAuto) {
+            ui().chkAuto->click();
+        } else {
+            box->click();
+            EXPECT_FALSE(box->isChecked());
+            EXPECT_FALSE(w->isVisible());
+            box->click();
+        }
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(w->isMinimized());
+        EXPECT_EQ(w->windowState(), Qt::WindowNoState);
+    }
 }
 
 }  // namespace
