@@ -19,7 +19,10 @@ start_display
 keys_for "$name"
 make_game_folder
 start_program
-xprop -id "$main" _NET_WM_ICON | grep -aq 'Icon (64 x 64)' || fail "the main window has no icon"
+# Read whole before it is searched: a search that stops at the first match would cut the long
+# property's writer off, and the pipe would fail.
+icon=$(xprop -id "$main" _NET_WM_ICON)
+[[ $icon == *'Icon (64 x 64)'* ]] || fail "the main window has no icon"
 
 # The first start writes a fresh records table and the current settings.
 wait_for 10 test -s "$settings" || fail "no settings file after the start"

@@ -32,49 +32,49 @@ class NameValidator : public QValidator {
 
 EnterNameDialog::EnterNameDialog(QWidget* owner)
     : GameDialog(owner, QStringLiteral("frmEnterName"), 2415, 1425, kBack) {
-    m_lblEnterName = new QLabel(QStringLiteral("Введите Ваше имя"), this);
-    m_lblEnterName->setObjectName(QStringLiteral("lblEnterName"));
-    m_lblEnterName->setGeometry(twipsRect(120, 120, 2175, 255));
-    m_lblEnterName->setFont(designFont(FontFace::MsSansSerif, 8.25, {.bold = true}));
-    m_lblEnterName->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QPalette label = m_lblEnterName->palette();
+    lblEnterName_ = new QLabel(QStringLiteral("Введите Ваше имя"), this);
+    lblEnterName_->setObjectName(QStringLiteral("lblEnterName"));
+    lblEnterName_->setGeometry(twipsRect(120, 120, 2175, 255));
+    lblEnterName_->setFont(designFont(FontFace::MsSansSerif, 8.25, {.bold = true}));
+    lblEnterName_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QPalette label = lblEnterName_->palette();
     label.setColor(QPalette::Window, toQColor(kBack));
     label.setColor(QPalette::WindowText, toQColor(kLabelText));
-    m_lblEnterName->setPalette(label);
-    m_lblEnterName->setAutoFillBackground(true);
+    lblEnterName_->setPalette(label);
+    lblEnterName_->setAutoFillBackground(true);
 
-    m_txtName = new QLineEdit(QStringLiteral("UnNamed"), this);
-    m_txtName->setObjectName(QStringLiteral("txtName"));
-    m_txtName->setGeometry(twipsRect(120, 480, 2175, 372));
-    m_txtName->setFont(designFont(FontFace::TimesNewRoman, 12, {.bold = true}));
-    m_txtName->setAlignment(Qt::AlignCenter);
+    txtName_ = new QLineEdit(QStringLiteral("UnNamed"), this);
+    txtName_->setObjectName(QStringLiteral("txtName"));
+    txtName_->setGeometry(twipsRect(120, 480, 2175, 372));
+    txtName_->setFont(designFont(FontFace::TimesNewRoman, 12, {.bold = true}));
+    txtName_->setAlignment(Qt::AlignCenter);
     // The line edit cuts typed and pasted text alike at this length.
-    m_txtName->setMaxLength(kMaxNameLength);
-    m_txtName->setValidator(new NameValidator(m_txtName));
-    QPalette text = m_txtName->palette();
+    txtName_->setMaxLength(kMaxNameLength);
+    txtName_->setValidator(new NameValidator(txtName_));
+    QPalette text = txtName_->palette();
     text.setColor(QPalette::Text, toQColor(kBlack));
-    m_txtName->setPalette(text);
+    txtName_->setPalette(text);
 
-    m_cmdOk = new QPushButton(QStringLiteral("Ok"), this);
-    m_cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    m_cmdOk->setGeometry(twipsRect(600, 1080, 1215, 276));
-    m_cmdOk->setFont(designFont(FontFace::TimesNewRoman, 10.5, {.bold = true}));
+    cmdOk_ = new QPushButton(QStringLiteral("Ok"), this);
+    cmdOk_->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk_->setGeometry(twipsRect(600, 1080, 1215, 276));
+    cmdOk_->setFont(designFont(FontFace::TimesNewRoman, 10.5, {.bold = true}));
     // Enter anywhere in the dialog clicks the default button.
-    m_cmdOk->setDefault(true);
-    connect(m_cmdOk, &QPushButton::clicked, this, &EnterNameDialog::cmdOk_Click);
+    cmdOk_->setDefault(true);
+    connect(cmdOk_, &QPushButton::clicked, this, &EnterNameDialog::cmdOk_Click);
 
-    setTabOrder(m_txtName, m_cmdOk);
-    m_txtName->setFocus();
+    setTabOrder(txtName_, cmdOk_);
+    txtName_->setFocus();
 }
 
 void EnterNameDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    m_txtName->setFocus();
-    m_txtName->selectAll();
+    txtName_->setFocus();
+    txtName_->selectAll();
 }
 
 void EnterNameDialog::cmdOk_Click() {
-    PlayerName = m_txtName->text();
+    PlayerName = txtName_->text();
     accept();
 }
 

@@ -23,8 +23,8 @@ class EnterNameDialog : public GameDialog {
 
     static constexpr int kMaxNameLength = 10;
 
-    QLineEdit* txtName() const { return m_txtName; }
-    QPushButton* cmdOk() const { return m_cmdOk; }
+    QLineEdit* txtName() const { return txtName_; }
+    QPushButton* cmdOk() const { return cmdOk_; }
 
     void done(int result) override;
 
@@ -34,9 +34,9 @@ class EnterNameDialog : public GameDialog {
   private:
     void cmdOk_Click();
 
-    QLabel* m_lblEnterName;
-    QLineEdit* m_txtName;
-    QPushButton* m_cmdOk;
+    QLabel* lblEnterName_;
+    QLineEdit* txtName_;
+    QPushButton* cmdOk_;
 };
 
 }  // namespace zelmora

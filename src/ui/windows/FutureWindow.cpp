@@ -24,20 +24,20 @@ constexpr double kCellOuter = 222;   // to origin + 222
 
 FutureWindow::FutureWindow(QWidget* mainWindow)
     : ToolWindow(mainWindow, QStringLiteral("frmFuture"), QStringLiteral("Future"), 1515, 3720) {
-    m_picFuture = new QLabel(this);
-    m_picFuture->setObjectName(QStringLiteral("picFuture"));
-    m_picFuture->setGeometry(0, twipsToPixels(kCanvasTop), width(), height());
-    m_picFuture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picFuture_ = new QLabel(this);
+    picFuture_->setObjectName(QStringLiteral("picFuture"));
+    picFuture_->setGeometry(0, twipsToPixels(kCanvasTop), width(), height());
+    picFuture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Clicks fall through to the window, which hands the focus back.
-    m_picFuture->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_picture = QPixmap(m_picFuture->size());
-    m_picture.fill(toQColor(kCanvasBack));
-    m_picFuture->setPixmap(m_picture);
+    picFuture_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    picture_ = QPixmap(picFuture_->size());
+    picture_.fill(toQColor(kCanvasBack));
+    picFuture_->setPixmap(picture_);
 }
 
 void FutureWindow::Draw_Future(const std::array<FigureSlot, 6>& queue) {
-    m_picture.fill(toQColor(kCanvasBack));
-    QPainter painter(&m_picture);
+    picture_.fill(toQColor(kCanvasBack));
+    QPainter painter(&picture_);
     painter.setBrush(Qt::NoBrush);
     for (int s = 3; s <= 5; ++s) {
         const std::string& pattern = queue[static_cast<size_t>(s)].strFIG;
@@ -58,7 +58,7 @@ void FutureWindow::Draw_Future(const std::array<FigureSlot, 6>& queue) {
         }
     }
     painter.end();
-    m_picFuture->setPixmap(m_picture);
+    picFuture_->setPixmap(picture_);
 }
 
 bool FutureWindow::event(QEvent* event) {

@@ -20,16 +20,16 @@ class FutureWindow : public ToolWindow {
     // Paints queue slots 3 to 5 one above the other; works while the window is hidden.
     void Draw_Future(const std::array<FigureSlot, 6>& queue);
 
-    QLabel* picFuture() const { return m_picFuture; }
+    QLabel* picFuture() const { return picFuture_; }
     // The canvas in its own pixels: one pixel per 15 twips, origin at its top left corner.
-    const QPixmap& picture() const { return m_picture; }
+    const QPixmap& picture() const { return picture_; }
 
   protected:
     bool event(QEvent* event) override;
 
   private:
-    QLabel* m_picFuture;
-    QPixmap m_picture;
+    QLabel* picFuture_;
+    QPixmap picture_;
 };
 
 }  // namespace zelmora

@@ -43,22 +43,22 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, 
 
 GameOverDialog::GameOverDialog(QWidget* owner)
     : GameDialog(owner, QStringLiteral("frmGameOver"), 2550, 1200, kBack) {
-    m_lblGameOver = makeLabel(
+    lblGameOver_ = makeLabel(
         this, "lblGameOver", QStringLiteral("Game Over !"), twipsRect(120, 120, 2292, 372),
         designFont(FontFace::MsSansSerif, 12, {.bold = true, .underline = true}), kRed);
-    m_lblNewGame =
+    lblNewGame_ =
         makeLabel(this, "lblNewGame", QStringLiteral("Начать новую игру ?"),
                   twipsRect(120, 480, 2292, 372), designFont(FontFace::MsSansSerif, 9.75), kYellow);
 
-    m_cmdYes = makeButton(this, "cmdYes", QStringLiteral("Да"), twipsRect(120, 840, 972, 252));
-    m_cmdNo = makeButton(this, "cmdNo", QStringLiteral("Нет"), twipsRect(1440, 840, 972, 252));
+    cmdYes_ = makeButton(this, "cmdYes", QStringLiteral("Да"), twipsRect(120, 840, 972, 252));
+    cmdNo_ = makeButton(this, "cmdNo", QStringLiteral("Нет"), twipsRect(1440, 840, 972, 252));
     // "Да" is the default and has the focus, so Enter answers yes; a focused "Нет" takes Enter
     // over while it has the focus.
-    m_cmdYes->setDefault(true);
-    connect(m_cmdYes, &QPushButton::clicked, this, &GameOverDialog::cmdYes_Click);
-    connect(m_cmdNo, &QPushButton::clicked, this, &GameOverDialog::cmdNo_Click);
-    setTabOrder(m_cmdYes, m_cmdNo);
-    m_cmdYes->setFocus();
+    cmdYes_->setDefault(true);
+    connect(cmdYes_, &QPushButton::clicked, this, &GameOverDialog::cmdYes_Click);
+    connect(cmdNo_, &QPushButton::clicked, this, &GameOverDialog::cmdNo_Click);
+    setTabOrder(cmdYes_, cmdNo_);
+    cmdYes_->setFocus();
 }
 
 void GameOverDialog::cmdYes_Click() {

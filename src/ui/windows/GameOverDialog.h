@@ -16,17 +16,17 @@ class GameOverDialog : public GameDialog {
 
     bool blnContinue = false;  // true only after "Да"
 
-    QPushButton* cmdYes() const { return m_cmdYes; }
-    QPushButton* cmdNo() const { return m_cmdNo; }
+    QPushButton* cmdYes() const { return cmdYes_; }
+    QPushButton* cmdNo() const { return cmdNo_; }
 
   private:
     void cmdYes_Click();
     void cmdNo_Click();
 
-    QLabel* m_lblGameOver;
-    QLabel* m_lblNewGame;
-    QPushButton* m_cmdYes;
-    QPushButton* m_cmdNo;
+    QLabel* lblGameOver_;
+    QLabel* lblNewGame_;
+    QPushButton* cmdYes_;
+    QPushButton* cmdNo_;
 };
 
 }  // namespace zelmora

@@ -14,7 +14,7 @@ namespace zelmora {
 ToolWindow::ToolWindow(QWidget* mainWindow, const QString& name, const QString& title, double width,
                        double height)
     : QWidget(mainWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_mainWindow(mainWindow) {
+      mainWindow_(mainWindow) {
     setObjectName(name);
     setWindowTitle(title);
     setFixedSize(twipsToPixels(width), twipsToPixels(height));
@@ -23,12 +23,12 @@ ToolWindow::ToolWindow(QWidget* mainWindow, const QString& name, const QString& 
 }
 
 void ToolWindow::unloadByProgram() {
-    m_unloading = true;
+    unloading_ = true;
     close();
 }
 
 void ToolWindow::closeEvent(QCloseEvent* event) {
-    if (m_unloading) {
+    if (unloading_) {
         event->accept();
         return;
     }
@@ -42,31 +42,31 @@ void ToolWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ToolWindow::activateMainWindow() {
-    if (m_mainWindow && m_mainWindow->isVisible()) m_mainWindow->activateWindow();
+    if (mainWindow_ && mainWindow_->isVisible()) mainWindow_->activateWindow();
     // A window manager may still be giving this window the focus of the click and pass over
     // the request; it is made once more when that is done.
     QTimer::singleShot(50, this, [this] {
-        if (isActiveWindow() && m_mainWindow && m_mainWindow->isVisible())
-            m_mainWindow->activateWindow();
+        if (isActiveWindow() && mainWindow_ && mainWindow_->isVisible())
+            mainWindow_->activateWindow();
     });
 }
 
 ListWindow::ListWindow(QWidget* mainWindow, const QString& name, const QString& title, double width,
                        double height, const QString& listName, const QFont& font, QColor text)
-    : ToolWindow(mainWindow, name, title, width, height), m_list(new QListWidget(this)) {
-    m_list->setObjectName(listName);
-    m_list->setGeometry(rect());
-    m_list->setFont(font);
-    QPalette colours = m_list->palette();
+    : ToolWindow(mainWindow, name, title, width, height), list_(new QListWidget(this)) {
+    list_->setObjectName(listName);
+    list_->setGeometry(rect());
+    list_->setFont(font);
+    QPalette colours = list_->palette();
     colours.setColor(QPalette::Base, toQColor(kBlack));
     colours.setColor(QPalette::Text, text);
-    m_list->setPalette(colours);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->installEventFilter(this);
+    list_->setPalette(colours);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->installEventFilter(this);
 }
 
 bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_list && event->type() == QEvent::FocusIn) activateMainWindow();
+    if (watched == list_ && event->type() == QEvent::FocusIn) activateMainWindow();
     return ToolWindow::eventFilter(watched, event);
 }
 

@@ -28,8 +28,8 @@ class ToolWindow : public QWidget {
     void activateMainWindow();
 
   private:
-    QPointer<QWidget> m_mainWindow;
-    bool m_unloading = false;
+    QPointer<QWidget> mainWindow_;
+    bool unloading_ = false;
 };
 
 // A side window with one list filling it; the list taking the focus hands it back too.
@@ -40,13 +40,13 @@ class ListWindow : public ToolWindow {
     ListWindow(QWidget* mainWindow, const QString& name, const QString& title, double width,
                double height, const QString& listName, const QFont& font, QColor text);
 
-    QListWidget* list() const { return m_list; }
+    QListWidget* list() const { return list_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    QListWidget* m_list;
+    QListWidget* list_;
 };
 
 }  // namespace zelmora
