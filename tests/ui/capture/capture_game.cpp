@@ -17,37 +17,14 @@
 #include <optional>
 #include <string>
 
-#include "platform/Clock.h"
-#include "platform/Random.h"
+#include "fakes/FakeClock.h"
+#include "fakes/SeededRandom.h"
 #include "ui/flow/GameController.h"
 #include "ui/widgets/GameStyle.h"
 #include "ui/widgets/Twips.h"
 #include "ui/windows/MainWindow.h"
 
 namespace {
-
-// A small linear congruential generator; this seed deals a Zelmora figure in the game below.
-class ScriptRandom final : public zelmora::RandomSource {
-  public:
-    float next() override {
-        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<float>(state_ >> 40) / 16777216.0f;  // 24 bits, exact in a float
-    }
-
-  private:
-    uint64_t state_ = 250;
-};
-
-// Goes on a second every 64 ticks of the gravity timer, as the system clock would.
-class ScriptClock final : public zelmora::Clock {
-  public:
-    void tick() { ++ticks_; }
-    int seconds() const override { return static_cast<int>(ticks_ / 64 % 60); }
-    std::string shortDate() const override { return "22.12.2026"; }
-
-  private:
-    int64_t ticks_ = 0;
-};
 
 // The script is the only clock: no timer fires while it plays, neither the game's, which would
 // tick by the wall clock, nor Qt's, also not in the waits the game makes itself (one for the
@@ -160,8 +137,9 @@ int main(int argc, char** argv) {
 
     QStringList script;
     for (const char* line : kScript) script += QString::fromLatin1(line).simplified().split(' ');
-    ScriptRandom random;
-    ScriptClock clock;
+    zelmora::SeededRandom random(250);  // this seed deals a Zelmora figure in the game below
+    zelmora::FakeClock clock;
+    int64_t ticked = 0;  // the clock goes on a second every 64 ticks, as the system clock would
     zelmora::GameController controller(&random, &clock);
     controller.programFolder = folder.path();
     int step = 0;
@@ -181,7 +159,7 @@ int main(int argc, char** argv) {
         const int ticks = word.toInt(&isNumber);
         if (isNumber) {
             for (int i = 0; i < ticks && !ended; ++i) {
-                clock.tick();
+                if (++ticked % 64 == 0) clock.advance();
                 controller.tmrDown_Timer();
             }
         } else if (const int key = arrowKey(word)) {
