@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# The game as a process on a real X server (Xvfb with openbox), side by side with a floor: a
-# bare Qt window woken 64 times a second by the game's gravity timer (floor_reference), measured
-# in the same run by the same code. Every program starts in a fresh copy of the program folder.
+# The game as a process on a real X server (Xvfb with openbox), side by side with two floors
+# measured in the same run by the same code: a bare Qt window woken 64 times a second by the
+# game's gravity timer (floor_reference), and a plain xcb client that puts on its window just
+# the rectangles the game changes in the case (raw_floor). Every program starts in a fresh copy
+# of the program folder.
 #
 #   CPU       the run time of all the program's threads over a stretch of time (the scheduler's
 #             count in /proc/PID/task/*/sched, else utime+stime from /proc/PID/stat), as a
-#             share of one core, and as a ratio to the bare timer's share in the same run:
+#             share of one core, and as ratios to the bare timer's share and to the raw client's
+#             share for the same case in the same run:
 #               long cases, one start each, 1 s after the first paint, ZELMORA_IDLE_SECONDS:
 #                 the bare timer; the timer setting two label texts a tick; the game untouched at
 #                 level 0 (its first figure's time bonus runs out in the first 2 s); the game
@@ -13,8 +16,11 @@
 #               short cases, ZELMORA_SHORT_STARTS starts summed, 0.3 s to 1.8 s after the first
 #                 paint: the bare timer; the game's first figure falling while its time bonus
 #                 runs (a caption rewritten every tick); the game started at level 10 (a figure
-#                 falls a row every tick and lands about twice a second; the well fills in about
-#                 2.8 s, so the game over is left out)
+#                 falls a row every tick and lands about three times a second; the well fills in
+#                 about 2.8 s, so the game over is left out)
+#               the raw client: each game case as the game's (keys too, through xdotool), from
+#                 its mapped window; and a landing's redraw alone every 20 ticks, short (the game
+#                 has no process case of landings alone: they come with level 10's falls)
 #             each case ZELMORA_CPU_ROUNDS times, round by round; the table gives medians
 #   start-up  from the launch until the window is mapped (xdotool) and until the window's pixels
 #             show the well's grid colour (paint_probe reads them about every millisecond;
@@ -42,8 +48,10 @@ grid_colour='srgb(150,175,175)' # the grid's 0x00AFAF96 as a capture's histogram
 grid_hex=96AFAF
 probe=$build/bench/paint_probe # without it, whole-window captures with ImageMagick
 floor=$(cd "$build" && pwd)/bench/floor_reference
+raw=$(cd "$build" && pwd)/bench/raw_floor # built with xcb; without it the raw ratios are n/a
 game_title='Zelmora XII VELK'
 floor_title='Zelmora floor reference'
+raw_title='Zelmora raw floor'
 
 work=
 pids=() # Xvfb and openbox
@@ -140,8 +148,8 @@ start_display() {
 
 # launch KIND BUILD [ARGS...]: starts a program in a fresh copy of BUILD's program folder and
 # waits for its window (and, for the game, for its painted well). KIND is game, level (the game
-# started by zelmora_at_level), or floor (floor_reference). Sets game_pid, window_id, t0, t_map,
-# t_paint (ms).
+# started by zelmora_at_level), floor (floor_reference) or raw (raw_floor); a floor counts as
+# painted when mapped. Sets game_pid, window_id, t0, t_map, t_paint (ms).
 runs=0
 launch() {
     local kind=$1 from=$2
@@ -154,6 +162,7 @@ launch() {
         game) exe=./zelmora ;;
         level) cp "$from/bench/zelmora_at_level" "$folder/" && exe=./zelmora_at_level ;;
         floor) exe=$floor title=$floor_title ;;
+        raw) exe=$raw title=$raw_title ;;
     esac
     local id=""
     t0=$(now_ms)
@@ -168,7 +177,7 @@ launch() {
     done
     t_map=$(now_ms)
     window_id=$id
-    if [ "$kind" = floor ]; then
+    if [ "$kind" = floor ] || [ "$kind" = raw ]; then
         t_paint=$t_map
         return 0
     fi
@@ -258,16 +267,29 @@ short_case() {
     percent "$cpu" "$wall" >>"$work/case-$name"
 }
 
-# One row of the table: the case's median share and its ratio to a reference's median.
+case_median() {
+    if [ -s "$work/case-$1" ]; then median <"$work/case-$1"; else echo n/a; fi
+}
+share() { awk -v m="$1" 'BEGIN { if (m == "n/a") print m; else printf "%.2f", m }'; }
+
+# A floor's row: its median share and its ratio to the bare timer's.
 row() {
-    local label=$1 reference=$2
+    local m
+    m=$(case_median "$2")
+    printf '%-52s  %7s %% %9s\n' "$1" "$(share "$m")" "$(ratio "$m" "$(case_median floor-bare)")"
+}
+
+# A game case's row: for each build the median share, its ratio to the bare timer's and its
+# ratio to the raw client's share for the same case.
+game_row() {
+    local label=$1 raw_case=$2
     shift 2
-    local line name m ref
+    local line name m
     line=$(printf '%-52s' "$label")
-    ref=$(median <"$work/case-$reference")
     for name in "$@"; do
-        if [ -s "$work/case-$name" ]; then m=$(median <"$work/case-$name"); else m=n/a; fi
-        line+=$(printf '  %7s %% %7s' "$(awk -v m="$m" 'BEGIN { if (m == "n/a") print m; else printf "%.2f", m }')" "$(ratio "$m" "$ref")")
+        m=$(case_median "$name")
+        line+=$(printf '  %7s %% %9s %11s' "$(share "$m")" "$(ratio "$m" "$(case_median floor-bare)")" \
+            "$(ratio "$m" "$(case_median "$raw_case")")")
     done
     echo "$line"
 }
@@ -295,15 +317,27 @@ measure_process() {
         echo "SKIP process measurements: neither $probe nor ImageMagick's import"
         return 0
     fi
+    local with_raw=yes
+    if [ ! -x "$raw" ]; then
+        echo "no $raw (built where pkg-config finds xcb): the raw client's cases are left out"
+        with_raw=
+    fi
     work=$(mktemp -d "${TMPDIR:-/tmp}/zelmora-measure.XXXXXX")
     start_display || return 0
 
     local round key
     for ((round = 1; round <= rounds; round++)); do
-        echo "round $round of $rounds: the floor, then the game (${#builds[@]} build(s)), about $(((2 + 2 * ${#builds[@]}) * (idle + 2) + (1 + 2 * ${#builds[@]}) * short_starts * 3)) s"
+        echo "round $round of $rounds: the floors, then the game (${#builds[@]} build(s)), about $(((4 + 2 * ${#builds[@]}) * (idle + 2) + (4 + 2 * ${#builds[@]}) * short_starts * 3)) s"
         long_case floor-bare floor "$build" - || return 1
         long_case floor-labels floor "$build" - --labels || return 1
         short_case floor-bare-short floor "$build" || return 1
+        if [ -n "$with_raw" ]; then
+            long_case raw-untouched raw "$build" - untouched || return 1
+            long_case raw-keys raw "$build" keys keys || return 1
+            short_case raw-bonus raw "$build" bonus || return 1
+            short_case raw-level10 raw "$build" level10 || return 1
+            short_case raw-landing raw "$build" landing || return 1
+        fi
         for b in "${builds[@]}"; do
             key=${b//\//_}
             long_case "idle-$key" game "$b" - || return 1
@@ -314,12 +348,25 @@ measure_process() {
     done
 
     echo
-    echo "== CPU share of one core, game against the floor (Xvfb + openbox, SDL_AUDIODRIVER=dummy)"
+    echo "== CPU share of one core, game against the floors (Xvfb + openbox, SDL_AUDIODRIVER=dummy)"
     echo "CPU time: $cpu_source; medians of $rounds rounds"
-    echo "ratio = share / the share of the bare Qt window with its 64 Hz timer (first row) in the same run"
+    echo "/ bare Qt   = share / the share of the bare Qt window with its 64 Hz timer (first row)"
+    echo "/ raw floor = share / the share of the raw xcb client putting the same case's changes"
+    echo "              (raw_floor: xcb_copy_area from server pixmaps, no MIT-SHM; same length, starts)"
+    echo "all in the same run"
+    printf '%-52s  %9s %9s\n' floor share '/ bare Qt'
+    row "bare Qt window, 64 Hz timer, no drawing (${idle} s)" floor-bare
+    row "the same, two label texts set a tick (${idle} s)" floor-labels
+    row "bare Qt window, fresh starts (${short_starts} x 1.5 s)" floor-bare-short
+    row "raw xcb client, untouched's changes (${idle} s)" raw-untouched
+    row "raw xcb client, a key every 100 ms (${idle} s)" raw-keys
+    row "raw xcb client, time bonus (${short_starts} x 1.5 s)" raw-bonus
+    row "raw xcb client, level 10 (${short_starts} x 1.5 s)" raw-level10
+    row "raw xcb client, a landing every 20 ticks (${short_starts} x 1.5 s)" raw-landing
+    echo
     local header
-    header=$(printf '%-52s' case)
-    for b in "${builds[@]}"; do header+=$(printf '  %17s' "$(basename "$(cd "$b" && pwd)")"); done
+    header=$(printf '%-52s' game)
+    for b in "${builds[@]}"; do header+=$(printf '  %-9s %9s %11s' "$(basename "$(cd "$b" && pwd)")" '/ bare Qt' '/ raw floor'); done
     echo "$header"
     # The keys of one case, a key for each build measured.
     keys_of() {
@@ -327,17 +374,16 @@ measure_process() {
         for b in "${builds[@]}"; do printf '%s\n' "$1-${b//\//_}"; done
     }
     local cases=()
-    row "bare Qt window, 64 Hz timer, no drawing (${idle} s)" floor-bare floor-bare
-    row "the same, two label texts set a tick (${idle} s)" floor-bare floor-labels
     mapfile -t cases < <(keys_of idle)
-    row "untouched, level 0 (${idle} s)" floor-bare "${cases[@]}"
+    game_row "untouched, level 0 (${idle} s)" raw-untouched "${cases[@]}"
     mapfile -t cases < <(keys_of keys)
-    row "a key every 100 ms (${idle} s)" floor-bare "${cases[@]}"
-    row "bare Qt window, fresh starts (${short_starts} x 1.5 s)" floor-bare floor-bare-short
+    game_row "a key every 100 ms (${idle} s)" raw-keys "${cases[@]}"
     mapfile -t cases < <(keys_of bonus)
-    row "time bonus running, untouched (${short_starts} x 1.5 s)" floor-bare "${cases[@]}"
+    game_row "time bonus running, untouched (${short_starts} x 1.5 s)" raw-bonus "${cases[@]}"
     mapfile -t cases < <(keys_of level10)
-    row "level 10, untouched (${short_starts} x 1.5 s)" floor-bare "${cases[@]}"
+    game_row "level 10, untouched (${short_starts} x 1.5 s)" raw-level10 "${cases[@]}"
+    echo "a landing alone: no game case (the game's landings come with level 10's falls and"
+    echo "captions); its cost per landing is ui_bench's BM_LandingAndPaint"
 
     echo
     for b in "${builds[@]}"; do
