@@ -1,9 +1,12 @@
 #include <QFile>
 #include <QListWidget>
 #include <string>
+#include <vector>
 
 #include "MainWindowFixture.h"
+#include "engine/Figures.h"
 #include "platform/Numeric.h"
+#include "ui/desktop/KeyPreview.h"
 
 namespace zelmora::testing {
 namespace {
@@ -113,6 +116,89 @@ TEST_F(GameStandingTest, TheRecordHoldsTheGamesResultInWholePoints) {
               std::to_string(tenthsToPoints(tenthsAtTheEnd)))
         << "the score is kept in tenths, the table in points";
 }
+
+// A landing that writes the game's event lines into the Statistic window before its own line: the
+// records file the game starts with, and the figure that comes to stand third in the queue.
+struct EventLanding {
+    const char* what;
+    const char* records;
+    FigureSlot third;
+    std::vector<std::string> events;
+};
+
+void PrintTo(const EventLanding& landing, std::ostream* os) {
+    *os << landing.what;
+}
+
+class StatisticSelectionTest : public GameStandingTest,
+                               public ::testing::WithParamInterface<EventLanding> {
+  protected:
+    // The player drops the falling figure, and the gravity timer brings it down until it lands.
+    void dropAndLand() {
+        const int16_t landed = game().intFigures;
+        controller->Form_KeyDown(KeyPreview::kDown);
+        for (int i = 0; i < 200 && game().intFigures == landed; ++i) controller->tmrDown_Timer();
+        ASSERT_EQ(game().intFigures, landed + 1);
+    }
+    QListWidget* statistic() { return window->sideWindows().lstStatistic(); }
+    std::string line(int row) { return statistic()->item(row)->text().toStdString(); }
+    // The line the list shows selected, as the player sees it.
+    std::string selectedLine() {
+        const QList<QListWidgetItem*> selected = statistic()->selectedItems();
+        return selected.size() == 1 ? selected.front()->text().toStdString() : "<none>";
+    }
+};
+
+TEST_P(StatisticSelectionTest, EachLandedFiguresLineIsSelectedAndTheEventLinesBeforeItAreNot) {
+    const EventLanding& c = GetParam();
+    writeRecords(c.records);
+    random.value = 0.3f;  // ordinary figures are dealt
+    controller->Form_Load();
+    ui().tmrDown->setEnabled(false);
+    game().Queue[3] = c.third;
+
+    ASSERT_NO_FATAL_FAILURE(dropAndLand());
+    const auto events = static_cast<int>(c.events.size());
+    ASSERT_EQ(statistic()->count(), events + 1);
+    for (int i = 0; i < events; ++i) EXPECT_EQ(line(i), c.events[static_cast<size_t>(i)]);
+    const std::string first = line(events);
+    EXPECT_TRUE(first.starts_with("1. +")) << first;
+    EXPECT_EQ(statistic()->currentRow(), events);
+    EXPECT_EQ(selectedLine(), first);
+
+    // The next landing writes no event line; the selection moves on to its line.
+    ASSERT_NO_FATAL_FAILURE(dropAndLand());
+    ASSERT_EQ(statistic()->count(), events + 2);
+    const std::string second = line(events + 1);
+    EXPECT_TRUE(second.starts_with("2. +")) << second;
+    EXPECT_EQ(statistic()->currentRow(), events + 1);
+    EXPECT_EQ(selectedLine(), second);
+}
+
+const FigureSlot kOrdinaryThird{std::string(kPatterns[3]), 0, false};
+
+INSTANTIATE_TEST_SUITE_P(
+    Landings, StatisticSelectionTest,
+    ::testing::Values(EventLanding{"NoEvent", "Anna\r\n 900000 \r\n", kOrdinaryThird, {}},
+                      EventLanding{"AZelmoraFigureComesNext",
+                                   "Anna\r\n 900000 \r\n",
+                                   {"1100000000000001", 41234, true},
+                                   {"...Zelmora"}},
+                      EventLanding{"TheSuperFigureComesNext",
+                                   "Anna\r\n 900000 \r\n",
+                                   {std::string(kSuperPattern), kSuperBonus, true},
+                                   {"...SUPER ZELMORA !!!"}},
+                      EventLanding{"TheScoreOvertakesAnEntry",
+                                   "Anna\r\n 900000 \r\nBoris\r\n 1 \r\n",
+                                   kOrdinaryThird,
+                                   {"...Place : 2"}},
+                      EventLanding{"TheScoreOvertakesTheWholeTable",
+                                   "Boris\r\n 1 \r\n",
+                                   kOrdinaryThird,
+                                   {"...VICTORY !!!"}}),
+    [](const ::testing::TestParamInfo<EventLanding>& info) {
+        return std::string(info.param.what);
+    });
 
 }  // namespace
 }  // namespace zelmora::testing

@@ -60,6 +60,57 @@ TEST_F(WindowSettingsTest, ASideWindowWhosePlaceCannotBeReadIsStillShown) {
     EXPECT_FALSE(window->sideWindows().statistic()->testAttribute(Qt::WA_Moved));
 }
 
+// The start that repairs a damaged file writes it while the side window whose place could not be
+// read still waits to be shown; a copy started from the folder after it shows that window too.
+TEST_F(WindowSettingsTest, ASideWindowWaitingToBeShownWhenTheStartRepairsTheFileIsKeptShownThere) {
+    writeProgramFile(QStringLiteral("ZelmoraVelk.ini"),
+                     " 4500 \r\n 1500 \r\nFalse\r\nTrue\r\n left \r\n");
+    controller->Form_Load();
+    ASSERT_TRUE(window->sideWindows().statistic()->isVisible());
+
+    QFile file(folder.filePath(QStringLiteral("ZelmoraVelk.ini")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
+    file.close();
+    ASSERT_GT(lines.size(), 3);
+    EXPECT_EQ(lines[2].toStdString(), "False");
+    EXPECT_EQ(lines[3].toStdString(), "True") << "the Statistic window";
+
+    GameController next(&random, &clock);
+    next.programFolder = folder.path();
+    next.Form_Load();
+    EXPECT_FALSE(next.window().sideWindows().records()->isVisible());
+    EXPECT_TRUE(next.window().sideWindows().statistic()->isVisible());
+    EXPECT_TRUE(next.window().ui().chkStat->isChecked());
+}
+
+// The Music box in each of its three states, greyed included, comes back from the file at the
+// start and goes back into it at the close.
+TEST_F(WindowSettingsTest, TheMusicBoxComesBackAsStoredAndTheCloseWritesItBack) {
+    const struct {
+        int stored;
+        Qt::CheckState box;
+    } cases[] = {{0, Qt::Unchecked}, {1, Qt::Checked}, {2, Qt::PartiallyChecked}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const QByteArray music = " " + QByteArray::number(c.stored) + " \r\n";
+        writeProgramFile(QStringLiteral("ZelmoraVelk.ini"),
+                         " 4500 \r\n 1500 \r\nFalse\r\nFalse\r\nFalse\r\n" + music);
+        GameController started(&random, &clock);
+        started.programFolder = folder.path();
+        started.Form_Load();
+        EXPECT_EQ(started.window().ui().chkMusic->checkState(), c.box);
+
+        started.window().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&started.window()));
+        started.window().close();
+        QFile file(folder.filePath(QStringLiteral("ZelmoraVelk.ini")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        EXPECT_TRUE(written.endsWith("\r\n" + music)) << written.toStdString();
+    }
+}
+
 // A stored place, in twips, for the main window or for the records window, and where the
 // window's frame comes up, given as the screen's edge it keeps to on each axis.
 enum class Edge { AsStored, Near, Far };
