@@ -13,6 +13,8 @@
 #include "ui/windows/MainWindow.h"
 
 int main(int argc, char** argv) {
+    // As the game's own main: X images in the requests, not in shared memory.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     const int level = argc > 1 ? std::clamp(std::atoi(argv[1]), 0, 10) : 0;
     QApplication::setStyle(new zelmora::GameStyle);

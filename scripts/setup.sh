@@ -8,7 +8,7 @@ packages=(
   libsdl2-mixer-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev clang-format clang-tidy
-  xvfb xauth xdotool openbox xfwm4 wmctrl imagemagick x11-utils x11-xserver-utils
+  xvfb xauth xdotool openbox xfwm4 wmctrl imagemagick x11-utils x11-xserver-utils linux-perf
   weston xwayland qt6-wayland
   fonts-wine fonts-liberation2
   desktop-file-utils libglib2.0-bin

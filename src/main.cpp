@@ -26,6 +26,10 @@ bool printedVersion(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (printedVersion(argc, argv)) return 0;
     zelmora::choosePlatform();
+    // The window's repaints are small and come at every tick: a caption, a few cells of the
+    // well. Through X's shared memory each waits for the server to have read the one before;
+    // sent in the request they cost this program and the server less. The player's value stays.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     QApplication::setStyle(new zelmora::GameStyle);
     zelmora::loadDesignFonts();

@@ -85,6 +85,31 @@ TEST_F(RepaintTest, SmallRepaintsLeaveOnScreenWhatAWholeRepaintShows) {
     }
 }
 
+// A fall step and a move before the window paints: the well's region is two rectangles a cell
+// apart each way, united, and every rectangle of it reaches the screen.
+TEST_F(RepaintTest, AFallStepAndAMovePaintedTogetherLeaveOnScreenWhatAWholeRepaintShows) {
+    Game& g = game();
+    const auto fallStep = [&] {
+        g.intTicks = 149;
+        tick();
+    };
+    // Clear of the top row, and the well holding the focus that the keys give it.
+    fallStep();
+    fallStep();
+    controller->Form_KeyDown(39);
+    controller->Form_KeyUp(39);
+    QApplication::processEvents();
+    const int column = g.bytX, row = g.bytY;
+    fallStep();
+    controller->Form_KeyDown(37);
+    controller->Form_KeyUp(37);
+    ASSERT_EQ(g.bytX, column - 1);
+    ASSERT_EQ(g.bytY, row + 1);
+    const QImage screen = onScreen();
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_TRUE(screen == wholeRepaint());
+}
+
 // The labels of the main window draw their text themselves: the same pixels as Qt's label with
 // the same text, font, colours, alignment and word wrap.
 TEST(CaptionLabels, PaintTheSamePixelsAsQtsLabel) {

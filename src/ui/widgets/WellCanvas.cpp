@@ -75,7 +75,18 @@ void WellCanvas::repaintDevice(const QRect& rect) {
                         static_cast<int>(rect.top() / dpr) + kBorder - 1,
                         static_cast<int>(rect.width() / dpr) + 3,
                         static_cast<int>(rect.height() / dpr) + 3);
-    update(logical);
+    if (batches_ > 0)
+        batchDue_ |= logical;
+    else
+        update(logical);
+}
+
+// A figure's window of cells is small and its cells nearly touch: one rectangle around them
+// costs the repaint less than a region of a rectangle per cell.
+void WellCanvas::endBatch() {
+    if (--batches_ > 0) return;
+    if (!wholeDue_ && !batchDue_.isEmpty()) update(batchDue_);
+    batchDue_ = QRect();
 }
 
 // One painter stays open on the picture from the first drawing call until the picture is read
@@ -95,6 +106,7 @@ void WellCanvas::clear() {
     image_.fill(toQColor(back_));
     update();
     wholeDue_ = true;
+    batchDue_ = QRect();
 }
 
 void WellCanvas::line(double x1, double y1, double x2, double y2, Color color) {
@@ -147,19 +159,27 @@ void WellCanvas::paintEvent(QPaintEvent* event) {
     endDrawing();
     wholeDue_ = false;
     QPainter p(this);
-    // A figure moving repaints a few cells: inside the frame the picture covers every pixel.
-    if (innerRect().contains(event->region().boundingRect())) {
-        p.drawImage(QRectF(innerRect()), image_);
-        return;
+    const QRect inner = innerRect();
+    // Inside the frame the picture covers every pixel: the frame is drawn only when the region
+    // reaches it.
+    if (!inner.contains(event->region().boundingRect())) {
+        QStyleOptionFrame frame;
+        frame.initFrom(this);
+        frame.frameShape = QFrame::StyledPanel;
+        frame.lineWidth = kBorder;
+        frame.state |= QStyle::State_Sunken;
+        p.fillRect(rect(), palette().color(QPalette::Window));
+        style()->drawPrimitive(QStyle::PE_Frame, &frame, &p, this);
     }
-    QStyleOptionFrame frame;
-    frame.initFrom(this);
-    frame.frameShape = QFrame::StyledPanel;
-    frame.lineWidth = kBorder;
-    frame.state |= QStyle::State_Sunken;
-    p.fillRect(rect(), palette().color(QPalette::Window));
-    style()->drawPrimitive(QStyle::PE_Frame, &frame, &p, this);
-    p.drawImage(QRectF(innerRect()), image_);
+    // The picture is copied one rectangle of the region at a time: within a clip of one
+    // rectangle the copy is a plain copy of rows, where a clip of several would blend it span
+    // by span.
+    for (const QRect& part : event->region()) {
+        const QRect shown = part & inner;
+        if (shown.isEmpty()) continue;
+        p.setClipRect(shown);
+        p.drawImage(QRectF(inner), image_);
+    }
 }
 
 void WellCanvas::resizeEvent(QResizeEvent*) {

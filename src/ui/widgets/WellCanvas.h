@@ -32,6 +32,20 @@ class WellCanvas : public QWidget {
     void box(double x1, double y1, double x2, double y2, Color color);
     void solidBox(double x1, double y1, double x2, double y2, Color color);
 
+    // While a batch is open the drawing calls only note what they touch; closing the last one
+    // asks for one repaint of the rectangle around all of it. Outside a batch each call asks
+    // for its own.
+    class Batch {
+      public:
+        explicit Batch(WellCanvas& canvas) : canvas_(canvas) { ++canvas_.batches_; }
+        ~Batch() { canvas_.endBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+      private:
+        WellCanvas& canvas_;
+    };
+
     // The picture as it shows, one pixel per logical pixel of the inner area.
     QImage picture() const;
     QRect innerRect() const;
@@ -47,11 +61,14 @@ class WellCanvas : public QWidget {
     int deviceX(double x) const;
     int deviceY(double y) const;
     void repaintDevice(const QRect& rect);
+    void endBatch();
     QPainter& drawing();
     void endDrawing() const;
 
     QImage image_;              // device pixels
     bool wholeDue_ = false;     // a repaint of the whole canvas is scheduled
+    int batches_ = 0;           // open batches
+    QRect batchDue_;            // what the open batches drew, in logical pixels
     mutable QPainter painter_;  // open on image_ between drawing calls
     qreal imageDpr_ = 1.0;
     double scaleWidth_ = 3760;

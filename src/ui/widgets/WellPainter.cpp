@@ -15,6 +15,7 @@ constexpr int kPitch = 250;
 }  // namespace
 
 void WellPainter::drawFixedCells(WellCanvas& canvas, const Game& g) {
+    const WellCanvas::Batch batch(canvas);
     canvas.clear();
     for (int c = 4; c <= Game::kWellColumns - 1 - 4; ++c)
         for (int r = 0; r <= g.bytMaxY - 4; ++r)
@@ -25,12 +26,14 @@ void WellPainter::drawFixedCells(WellCanvas& canvas, const Game& g) {
 }
 
 void WellPainter::drawGrid(WellCanvas& canvas, const Game& g) {
+    const WellCanvas::Batch batch(canvas);
     const double right = g.bytMaxX * kPitch, bottom = g.bytMaxY * kPitch;
     for (int x = 0; x <= g.bytMaxX * kPitch; x += kPitch) canvas.line(x, 0, x, bottom, kGridColor);
     for (int y = 0; y <= g.bytMaxY * kPitch; y += kPitch) canvas.line(0, y, right, y, kGridColor);
 }
 
 void WellPainter::drawFigure(WellCanvas& canvas, const Game& g) {
+    const WellCanvas::Batch batch(canvas);
     const int e = g.bytX - 1;
     const int d = g.bytY == 0 ? 0 : g.bytY - 1;
     for (int i = e; i <= e + 5; ++i)

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <array>
@@ -326,7 +327,10 @@ void MainWindow::Draw_Next_Figure(QPainter& painter) {
             }
 }
 
-void MainWindow::paintEvent(QPaintEvent*) {
+// The window's own surface shows the next figure's box on the back colour that Qt fills; a
+// repaint beside the box (a caption shown or hidden) opens no painter.
+void MainWindow::paintEvent(QPaintEvent* event) {
+    if (!event->region().intersects(nextFigureRect())) return;
     QPainter painter(this);
     Draw_Next_Figure(painter);
 }
