@@ -62,19 +62,22 @@ void CaptionLabel::paintEvent(QPaintEvent*) {
     if (it != painted_.end()) {
         it->copied = true;
     } else {
-        QImage image((QSizeF(size()) * look.dpr).toSize(), QImage::Format_RGB32);
-        makeRoom(qRound(kMaxPaintedBytes * look.dpr * look.dpr) - image.sizeInBytes());
-        image.setDevicePixelRatio(look.dpr);
+        const QSize pixels = (QSizeF(size()) * look.dpr).toSize();
+        if (canvas_.size() != pixels) canvas_ = QImage(pixels, QImage::Format_RGB32);
+        makeRoom(qRound(kMaxPaintedBytes * look.dpr * look.dpr) - canvas_.sizeInBytes());
+        canvas_.setDevicePixelRatio(look.dpr);
         // The label's resolution, so that its font takes the same pixels as on the screen.
-        image.setDotsPerMeterX(qRound(look.dpiX / 0.0254));
-        image.setDotsPerMeterY(qRound(look.dpiY / 0.0254));
-        image.fill(back.color());
-        QPainter onImage(&image);
-        onImage.setFont(font());
-        drawCaption(onImage);
-        onImage.end();
-        paintedBytes_ += image.sizeInBytes();
-        it = painted_.insert(text(), Painted{image, false});
+        canvas_.setDotsPerMeterX(qRound(look.dpiX / 0.0254));
+        canvas_.setDotsPerMeterY(qRound(look.dpiY / 0.0254));
+        canvas_.fill(back.color());
+        QPainter onCanvas(&canvas_);
+        onCanvas.setFont(font());
+        drawCaption(onCanvas);
+        onCanvas.end();
+        // A copy without the canvas's paint engine, which an image keeps once painted on.
+        Painted picture{canvas_.copy(), false};
+        paintedBytes_ += picture.image.sizeInBytes();
+        it = painted_.emplace(text(), std::move(picture));
     }
     painter.drawImage(QPoint(0, 0), it->image);
 }

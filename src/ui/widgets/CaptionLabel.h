@@ -46,6 +46,7 @@ class CaptionLabel : public QLabel {
     Look paintedLook_;
     QHash<QString, Painted> painted_;  // captions as painted in paintedLook_
     qsizetype paintedBytes_ = 0;
+    QImage canvas_;  // where captions are painted, reused with its paint engine
 };
 
 }  // namespace zelmora

@@ -119,8 +119,9 @@ bool GameStyle::drawPreparedFace(const QStyleOptionButton& button, QPainter* pai
     if (face == nullptr) {
         // Drawn over black and over white: a face that covers its whole place gives the same
         // picture on both, and only such a face can stand for the drawing.
-        QImage onBlack = drawFace(look, button, widget, Qt::black);
-        if (onBlack == drawFace(look, button, widget, Qt::white)) look.image = std::move(onBlack);
+        const QImage onBlack = drawFace(look, button, widget, Qt::black);
+        // A copy without the paint engine that an image keeps once painted on.
+        if (onBlack == drawFace(look, button, widget, Qt::white)) look.image = onBlack.copy();
         if (faces_.size() < kMaxFaces) {
             faces_.push_back(std::move(look));
             face = &faces_.back();
