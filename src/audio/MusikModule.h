@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "audio/MixerDevice.h"
 #include "audio/SoundImage.h"
 
 namespace zelmora {
@@ -40,6 +41,12 @@ class MusikModule {
     // Why the device could not be opened (SDL's own words), empty while it is open. Nothing of
     // it is ever printed: the player meets silence, a developer finds the reason here.
     static const std::string& deviceError();
+
+    // Lets the device rest while no sound plays (see MixerDevice), the poster running the looks
+    // whether all is quiet on the thread that plays the sounds; an empty poster ends the rests.
+    static void letDeviceRest(MixerDevice::Poster post) { MixerDevice::setPoster(std::move(post)); }
+    // True while the device rests: SDL's audio thread sleeps until the next sound.
+    static bool deviceResting() { return MixerDevice::resting(); }
 
   private:
     MusicSwitch musicOn_;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
 #include "ui/widgets/GravityTimer.h"
 
 namespace zelmora::testing {
@@ -67,6 +71,32 @@ TEST_F(GravityTimerTest, ATickThatStopsOrRestartsTheTimerEndsTheRound) {
     EXPECT_EQ(ticks, 1);
     EXPECT_TRUE(timer.isEnabled());
     EXPECT_EQ(timer.ticksDelivered(), 0) << "counting starts again from the restart";
+}
+
+// On the real clock and event loop: a tick that waits in an event loop of its own (a dialog) gets
+// no tick inside it, and the timer goes on ticking once it returns.
+TEST(GravityTimerLoopTest, NoTickComesInsideATickThatRunsAnEventLoop) {
+    GravityTimer timer(nullptr);
+    int depth = 0;
+    int nested = 0;
+    int ticks = 0;
+    QObject::connect(&timer, &GravityTimer::tick, [&] {
+        ++ticks;
+        nested += depth;
+        if (ticks != 1) return;
+        ++depth;
+        QEventLoop loop;
+        QTimer::singleShot(80, &loop, &QEventLoop::quit);  // five periods
+        loop.exec();
+        --depth;
+    });
+    timer.setEnabled(true);
+    QElapsedTimer waited;
+    waited.start();
+    while (ticks < 10 && waited.elapsed() < 5000)
+        QEventLoop().processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(nested, 0);
+    EXPECT_GE(ticks, 10) << "the ticks go on after the round that came due in the loop";
 }
 
 }  // namespace

@@ -37,6 +37,12 @@ GameController::GameController(RandomSource* random, Clock* clock) {
     windowSettings_ = std::make_unique<WindowSettings>(*window_);
     // The sounds outlive the window: without it they are silent.
     musik_.setMusicSwitch([this] { return window_ && window_->musicOn(); });
+    // Between two sounds the audio device rests; whether all is quiet is looked at on this
+    // thread's event loop, where the sounds are played.
+    MusikModule::letDeviceRest([](std::function<void()> look) {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, std::move(look), Qt::QueuedConnection);
+    });
     wireWindow();
 
     askPlayerName = [this]() -> std::optional<QString> {
@@ -58,6 +64,7 @@ GameController::GameController(RandomSource* random, Clock* clock) {
 
 // The window goes before the game, which is left with no view first.
 GameController::~GameController() {
+    MusikModule::letDeviceRest({});
     view_.bind(nullptr);
 }
 

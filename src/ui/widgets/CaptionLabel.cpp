@@ -7,11 +7,10 @@ namespace zelmora {
 
 namespace {
 
-// Captions kept as painted, per label: enough for every value of the time bonus, and at most
-// so many bytes of pictures. Texts seen once are remembered up to a count as well.
+// Captions kept as painted, per label: enough for every value of the time bonus, and at most so
+// many bytes of pictures at a scale of 1 (the same count of captions at every scale).
 constexpr qsizetype kMaxPainted = 256;
 constexpr qsizetype kMaxPaintedBytes = qsizetype{512} * 1024;
-constexpr qsizetype kMaxSeen = 512;
 
 }  // namespace
 
@@ -34,9 +33,9 @@ void CaptionLabel::drawCaption(QPainter& painter) const {
 
 // Laying a text out is most of what painting a caption costs, and the captions that change at
 // every tick come back again and again (the time bonus counts down from 200 for every figure).
-// Over the label's own filled background a caption is the same picture each time, so a text
-// painted a second time is drawn into an image and copied from then on, as long as the label
-// looks the same. A text shown only once (a score) is drawn straight away and never kept.
+// Over the label's own filled background a caption is the same picture each time, so the first
+// paint of a text draws it into an image, and that and every later paint copy the image, as
+// long as the label looks the same.
 void CaptionLabel::paintEvent(QPaintEvent*) {
     if (text().isEmpty()) return;
     QPainter painter(this);
@@ -54,34 +53,51 @@ void CaptionLabel::paintEvent(QPaintEvent*) {
                     palette().color(foregroundRole()).rgb(),
                     isEnabled(),
                     alignment()};
-    if (!(look == paintedLook_) || painted_.size() >= kMaxPainted ||
-        paintedBytes_ >= kMaxPaintedBytes) {
+    if (!(look == paintedLook_)) {
         painted_.clear();
         paintedBytes_ = 0;
         paintedLook_ = look;
     }
-    auto it = painted_.constFind(text());
-    if (it == painted_.cend()) {
-        if (seen_.size() >= kMaxSeen) seen_.clear();
-        if (!seen_.contains(text())) {
-            seen_.insert(text());
-            drawCaption(painter);
-            return;
-        }
-        QImage image((QSizeF(size()) * look.dpr).toSize(), QImage::Format_RGB32);
-        image.setDevicePixelRatio(look.dpr);
+    auto it = painted_.find(text());
+    if (it != painted_.end()) {
+        it->copied = true;
+    } else {
+        const QSize pixels = (QSizeF(size()) * look.dpr).toSize();
+        if (canvas_.size() != pixels) canvas_ = QImage(pixels, QImage::Format_RGB32);
+        makeRoom(qRound(kMaxPaintedBytes * look.dpr * look.dpr) - canvas_.sizeInBytes());
+        canvas_.setDevicePixelRatio(look.dpr);
         // The label's resolution, so that its font takes the same pixels as on the screen.
-        image.setDotsPerMeterX(qRound(look.dpiX / 0.0254));
-        image.setDotsPerMeterY(qRound(look.dpiY / 0.0254));
-        image.fill(back.color());
-        QPainter onImage(&image);
-        onImage.setFont(font());
-        drawCaption(onImage);
-        onImage.end();
-        paintedBytes_ += image.sizeInBytes();
-        it = painted_.insert(text(), image);
+        canvas_.setDotsPerMeterX(qRound(look.dpiX / 0.0254));
+        canvas_.setDotsPerMeterY(qRound(look.dpiY / 0.0254));
+        canvas_.fill(back.color());
+        QPainter onCanvas(&canvas_);
+        onCanvas.setFont(font());
+        drawCaption(onCanvas);
+        onCanvas.end();
+        // A copy without the canvas's paint engine, which an image keeps once painted on.
+        Painted picture{canvas_.copy(), false};
+        paintedBytes_ += picture.image.sizeInBytes();
+        it = painted_.emplace(text(), std::move(picture));
     }
-    painter.drawImage(QPoint(0, 0), *it);
+    painter.drawImage(QPoint(0, 0), it->image);
+}
+
+// Room for one more picture within maxBytes: the captions never painted again go first (a score
+// is shown once), and only if that is not enough the rest.
+void CaptionLabel::makeRoom(qsizetype maxBytes) {
+    const auto full = [&] { return painted_.size() >= kMaxPainted || paintedBytes_ > maxBytes; };
+    if (!full()) return;
+    for (auto it = painted_.begin(); it != painted_.end();) {
+        if (it->copied) {
+            ++it;
+            continue;
+        }
+        paintedBytes_ -= it->image.sizeInBytes();
+        it = painted_.erase(it);
+    }
+    if (!full()) return;
+    painted_.clear();
+    paintedBytes_ = 0;
 }
 
 }  // namespace zelmora

@@ -4,15 +4,14 @@
 #include <QHash>
 #include <QImage>
 #include <QLabel>
-#include <QSet>
 
 namespace zelmora {
 
 // A label control of the main window: plain text, wrapped at word boundaries, in a place of a
 // fixed size. Some captions change at every tick of the game, so a new text only repaints the
 // label: no rich-text sniffing, no geometry update asking the window to lay out again (its place
-// gives it a fixed size, see setPlace), and the paint copies a caption that comes back as drawn
-// before over the filled background, or draws just the text.
+// gives it a fixed size, see setPlace), and over the filled background a caption is laid out and
+// drawn once, into a picture that every later paint of the same text copies.
 class CaptionLabel : public QLabel {
     Q_OBJECT
   public:
@@ -36,12 +35,18 @@ class CaptionLabel : public QLabel {
         bool operator==(const Look&) const = default;
     };
 
+    struct Painted {
+        QImage image;
+        bool copied = false;  // painted again since it was drawn
+    };
+
     void drawCaption(QPainter& painter) const;
+    void makeRoom(qsizetype maxBytes);
 
     Look paintedLook_;
-    QHash<QString, QImage> painted_;  // captions as painted in paintedLook_
+    QHash<QString, Painted> painted_;  // captions as painted in paintedLook_
     qsizetype paintedBytes_ = 0;
-    QSet<QString> seen_;  // texts painted once
+    QImage canvas_;  // where captions are painted, reused with its paint engine
 };
 
 }  // namespace zelmora

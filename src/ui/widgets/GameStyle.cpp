@@ -2,13 +2,35 @@
 
 #include <qdrawutil.h>
 
-#include <QPainter>
+#include <QPaintDevice>
 #include <QStyleFactory>
-#include <QStyleOption>
+#include <QTransform>
+#include <cmath>
 
 namespace zelmora {
 
+namespace {
+
+// Faces kept: every look of the control pad, the menu buttons and a dialog's buttons, and room
+// to spare; beyond that the oldest goes.
+constexpr size_t kMaxFaces = 64;
+
+bool whole(qreal v) {
+    return v == std::round(v);
+}
+
+}  // namespace
+
 GameStyle::GameStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+void GameStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                            const QWidget* widget) const {
+    if (element == CE_PushButton) {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (button != nullptr && drawPreparedFace(*button, painter, widget)) return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
 
 void GameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                               QPainter* painter, const QWidget* widget) const {
@@ -39,6 +61,101 @@ int GameStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
     // A pressed or ticked button's caption moves with its sunken face.
     if (metric == PM_ButtonShiftHorizontal || metric == PM_ButtonShiftVertical) return 1;
     return QProxyStyle::pixelMetric(metric, option, widget);
+}
+
+bool GameStyle::Face::sameLook(const Face& o) const {
+    return widget == o.widget && size == o.size && dpr == o.dpr && dpiX == o.dpiX &&
+           dpiY == o.dpiY && state == o.state && direction == o.direction &&
+           features == o.features && group == o.group && text == o.text &&
+           backgroundMode == o.backgroundMode && hints == o.hints &&
+           painterDirection == o.painterDirection && palette == o.palette && font == o.font &&
+           pen == o.pen && brush == o.brush && background == o.background;
+}
+
+// A face is copied only where copying gives the very pixels of drawing: a caption without an
+// icon, painted unscaled or scaled by the device's own ratio, at whole device pixels, opaquely.
+bool GameStyle::drawPreparedFace(const QStyleOptionButton& button, QPainter* painter,
+                                 const QWidget* widget) const {
+    const QPaintDevice* device = painter->device();
+    if (device == nullptr || !button.icon.isNull() || button.rect.isEmpty() ||
+        painter->opacity() != 1.0 ||
+        painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const qreal dpr = device->devicePixelRatioF();
+    const QTransform toDevice = painter->deviceTransform();
+    const QPointF corner = toDevice.map(QPointF(button.rect.topLeft()));
+    if (toDevice.type() > QTransform::TxScale || toDevice.m11() != dpr || toDevice.m22() != dpr ||
+        !whole(corner.x()) || !whole(corner.y()) || !whole(button.rect.width() * dpr) ||
+        !whole(button.rect.height() * dpr))
+        return false;
+
+    Face look;
+    look.widget = widget;
+    look.size = button.rect.size();
+    look.dpr = dpr;
+    look.dpiX = device->logicalDpiX();
+    look.dpiY = device->logicalDpiY();
+    look.state = button.state;
+    look.direction = button.direction;
+    look.features = button.features;
+    look.palette = button.palette;
+    look.group = button.palette.currentColorGroup();
+    look.text = button.text;
+    look.font = painter->font();
+    look.pen = painter->pen();
+    look.brush = painter->brush();
+    look.background = painter->background();
+    look.backgroundMode = painter->backgroundMode();
+    look.hints = painter->renderHints();
+    look.painterDirection = painter->layoutDirection();
+
+    const Face* face = nullptr;
+    for (const Face& f : faces_) {
+        if (f.sameLook(look)) {
+            face = &f;
+            break;
+        }
+    }
+    if (face == nullptr) {
+        // Drawn over black and over white: a face that covers its whole place gives the same
+        // picture on both, and only such a face can stand for the drawing.
+        const QImage onBlack = drawFace(look, button, widget, Qt::black);
+        // A copy without the paint engine that an image keeps once painted on.
+        if (onBlack == drawFace(look, button, widget, Qt::white)) look.image = onBlack.copy();
+        if (faces_.size() < kMaxFaces) {
+            faces_.push_back(std::move(look));
+            face = &faces_.back();
+        } else {
+            faces_[nextReplaced_] = std::move(look);
+            face = &faces_[nextReplaced_];
+            nextReplaced_ = (nextReplaced_ + 1) % kMaxFaces;
+        }
+    }
+    if (face->image.isNull()) return false;
+    painter->drawImage(button.rect.topLeft(), face->image);
+    return true;
+}
+
+// The face as the style draws it, on a picture of the device's resolution over the colour given.
+QImage GameStyle::drawFace(const Face& look, const QStyleOptionButton& button,
+                           const QWidget* widget, const QColor& beneath) const {
+    QImage image((QSizeF(look.size) * look.dpr).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(look.dpr);
+    image.setDotsPerMeterX(qRound(look.dpiX / 0.0254));
+    image.setDotsPerMeterY(qRound(look.dpiY / 0.0254));
+    image.fill(beneath);
+    QPainter painter(&image);
+    painter.setFont(look.font);
+    painter.setPen(look.pen);
+    painter.setBrush(look.brush);
+    painter.setBackground(look.background);
+    painter.setBackgroundMode(look.backgroundMode);
+    painter.setRenderHints(look.hints);
+    painter.setLayoutDirection(look.painterDirection);
+    painter.translate(-button.rect.topLeft());
+    QProxyStyle::drawControl(CE_PushButton, &button, &painter, widget);
+    painter.end();
+    return image;
 }
 
 }  // namespace zelmora

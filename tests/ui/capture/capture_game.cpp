@@ -27,11 +27,14 @@
 namespace {
 
 // The script is the only clock: no timer fires while it plays, neither the game's, which would
-// tick by the wall clock, nor Qt's, also not in the waits the game makes itself (one for the
-// records lock lets the windows paint meanwhile).
+// tick by the wall clock (its kernel timer wakes it through a socket notifier), nor Qt's, also
+// not in the waits the game makes itself (one for the records lock lets the windows paint
+// meanwhile).
 class NoTimers final : public QObject {
   protected:
-    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Timer; }
+    bool eventFilter(QObject*, QEvent* event) override {
+        return event->type() == QEvent::Timer || event->type() == QEvent::SockAct;
+    }
 };
 
 // The windows as a last session left them: the main window with the records window on its
