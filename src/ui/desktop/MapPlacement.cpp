@@ -3,16 +3,15 @@
 #include <poll.h>
 #include <xcb/xcb.h>
 
-#include <QEvent>
 #include <QGuiApplication>
-#include <QPlatformSurfaceEvent>
-#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+
+#include "ui/desktop/NativeWindowWatcher.h"
 
 namespace zelmora {
 
@@ -102,36 +101,15 @@ xcb_connection_t* qtConnection() {
 // stands, and the window may by then stand in a frame that the window manager has not put in its
 // place yet. At that show event the window is also left transient for no window of its own, and
 // Qt names the program's leader window instead.
-class MapPlacer : public QObject {
+class MapPlacer : public NativeWindowWatcher {
   public:
-    explicit MapPlacer(QWidget* window) : QObject(window), window_(window) {
-        window->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_ && event->type() == QEvent::WinIdChange) {
-            // The widget's first native window is created before the filter can watch it.
-            QWindow* handle = window_->windowHandle();
-            if (handle != nullptr && handle != watchedHandle_) {
-                watchedHandle_ = handle;
-                handle->installEventFilter(this);
-            }
-            if (handle != nullptr && handle->handle() != nullptr) created();
-        } else if (watched == watchedHandle_ && event->type() == QEvent::PlatformSurface &&
-                   static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
-                       QPlatformSurfaceEvent::SurfaceCreated) {
-            created();
-        } else if (watched == watchedHandle_ && event->type() == QEvent::Show) {
-            shown();
-        }
-        return QObject::eventFilter(watched, event);
-    }
+    using NativeWindowWatcher::NativeWindowWatcher;
 
   private:
-    void created() {
+    void nativeWindowCreated() override {
         xcb_connection_t* connection = qtConnection();
         if (connection == nullptr || windowManagerMovesWindows()) return;
-        const auto window = static_cast<xcb_window_t>(watchedHandle_->winId());
+        const auto window = static_cast<xcb_window_t>(nativeWindow()->winId());
         if (window == held_) return;
         const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
             xcb_get_window_attributes_reply(connection,
@@ -146,21 +124,20 @@ class MapPlacer : public QObject {
                                      XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
     }
 
-    void shown() {
+    void nativeWindowShown() override {
         xcb_connection_t* connection = qtConnection();
-        if (connection == nullptr || !watchedHandle_ || windowManagerMovesWindows()) return;
-        if (watchedHandle_->handle() != nullptr &&
-            static_cast<xcb_window_t>(watchedHandle_->winId()) == held_) {
+        if (connection == nullptr || nativeWindow() == nullptr || windowManagerMovesWindows())
+            return;
+        if (nativeWindow()->handle() != nullptr &&
+            static_cast<xcb_window_t>(nativeWindow()->winId()) == held_) {
             const std::uint32_t values[] = {0, events_};
             xcb_change_window_attributes(connection, held_,
                                          XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
             held_ = XCB_WINDOW_NONE;
         }
-        watchedHandle_->setTransientParent(nullptr);
+        nativeWindow()->setTransientParent(nullptr);
     }
 
-    QWidget* window_;
-    QPointer<QWindow> watchedHandle_;
     xcb_window_t held_ = XCB_WINDOW_NONE;  // the native window kept from the window manager
     std::uint32_t events_ = 0;             // the events Qt chose for it
 };
