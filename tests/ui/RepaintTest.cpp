@@ -4,13 +4,18 @@
 #include <QScreen>
 #include <QTest>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "MainWindowFixture.h"
 #include "ui/widgets/CaptionLabel.h"
 #include "ui/widgets/Twips.h"
+#include "ui/widgets/WellCanvas.h"
 
 namespace zelmora::testing {
 namespace {
+
+constexpr Color kGrid = 0x00AFAF96;
 
 QImage rgb(const QImage& image) {
     return image.convertToFormat(QImage::Format_RGB32);
@@ -108,6 +113,62 @@ TEST_F(RepaintTest, AFallStepAndAMovePaintedTogetherLeaveOnScreenWhatAWholeRepai
     const QImage screen = onScreen();
     ASSERT_FALSE(screen.isNull());
     EXPECT_TRUE(screen == wholeRepaint());
+}
+
+// A canvas wiped and drawn again repaints only where the new picture differs from the old one:
+// whatever moved, the screen then shows what painting the canvas afresh shows.
+TEST(WellCanvasRepaints, AfterAClearLeaveOnScreenWhatAWholeRepaintShows) {
+    // Cells of a 15 x 31 grid of 250 units, as (column, row).
+    using Cells = std::vector<std::pair<int, int>>;
+    const auto bottomRows = [] {
+        Cells cells;
+        for (int row = 28; row < 31; ++row)
+            for (int column = 0; column < 15; ++column) cells.emplace_back(column, row);
+        return cells;
+    };
+    const struct Case {
+        const char* what;
+        Cells before, after;
+        Color back = kBlack;
+    } cases[] = {
+        {"the bottom rows cleared", bottomRows(), {}},
+        {"the bottom rows filled", {}, bottomRows()},
+        {"everything a row lower",
+         {{3, 4}, {4, 4}, {14, 20}, {0, 29}},
+         {{3, 5}, {4, 5}, {14, 21}, {0, 30}}},
+        {"two far apart cells changed", {{0, 0}}, {{14, 30}}},
+        {"the right column only", {{14, 10}}, {{14, 11}}},
+        {"the same picture", {{5, 5}, {6, 5}}, {{5, 5}, {6, 5}}},
+        {"another back colour", {{5, 5}}, {{5, 5}}, kBlue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        window.resize(300, 560);
+        WellCanvas canvas(&window);
+        canvas.setGeometry(10, 10, 233, 433);
+        canvas.setScale(15 * 250, 31 * 250);
+        const auto draw = [&](const Cells& cells) {
+            canvas.clear();
+            for (int x = 0; x <= 15 * 250; x += 250) canvas.line(x, 0, x, 31 * 250, kGrid);
+            for (int y = 0; y <= 31 * 250; y += 250) canvas.line(0, y, 15 * 250, y, kGrid);
+            for (const auto& [column, row] : cells)
+                canvas.solidBox(column * 250 + 28, row * 250 + 28, column * 250 + 222,
+                                row * 250 + 222, kYellow);
+        };
+        draw(c.before);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        if (c.back != kBlack) canvas.setBackColor(c.back);
+        draw(c.after);
+        // The comparison after the drawing, then the repaint it asks for.
+        for (int pass = 0; pass < 2; ++pass) QApplication::processEvents();
+        const QImage screen =
+            rgb(QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage());
+        ASSERT_FALSE(screen.isNull());
+        EXPECT_TRUE(screen == rgb(window.grab().toImage()));
+    }
 }
 
 // The labels of the main window draw their text themselves: the same pixels as Qt's label with

@@ -5,7 +5,9 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "ui/widgets/Twips.h"
 
@@ -67,9 +69,9 @@ QRect WellCanvas::deviceRect(double x1, double y1, double x2, double y2) const {
 }
 
 void WellCanvas::repaintDevice(const QRect& rect) {
-    // After a clear the whole canvas is due already: the well's cells and the grid lines drawn
-    // next need no repaints of their own.
-    if (wholeDue_) return;
+    // After a clear the whole canvas is compared or repainted already: the well's cells and the
+    // grid lines drawn next need no repaints of their own.
+    if (!before_.isNull()) return;
     const qreal dpr = imageDpr_;
     const QRect logical(static_cast<int>(rect.left() / dpr) + kBorder - 1,
                         static_cast<int>(rect.top() / dpr) + kBorder - 1,
@@ -85,7 +87,7 @@ void WellCanvas::repaintDevice(const QRect& rect) {
 // costs the repaint less than a region of a rectangle per cell.
 void WellCanvas::endBatch() {
     if (--batches_ > 0) return;
-    if (!wholeDue_ && !batchDue_.isEmpty()) update(batchDue_);
+    if (!batchDue_.isEmpty()) update(batchDue_);
     batchDue_ = QRect();
 }
 
@@ -100,13 +102,70 @@ void WellCanvas::endDrawing() const {
     if (painter_.isActive()) painter_.end();
 }
 
+// The picture before the clear is kept until the drawing of the moment is done (the well's
+// cells, its grid and the figure come in one go, a landing's): the comparison is posted at
+// normal priority, so it runs before the window's repaint, which Qt posts at low priority.
 void WellCanvas::clear() {
     ensureImage();
     endDrawing();
-    image_.fill(toQColor(back_));
-    update();
-    wholeDue_ = true;
     batchDue_ = QRect();
+    if (!before_.isNull()) {
+        image_.fill(toQColor(back_));
+        return;
+    }
+    before_ = std::exchange(image_, QImage(image_.size(), image_.format()));
+    image_.setDevicePixelRatio(before_.devicePixelRatio());
+    image_.fill(toQColor(back_));
+    QMetaObject::invokeMethod(this, &WellCanvas::repaintChanges, Qt::QueuedConnection);
+}
+
+// Repaints the rows where the picture differs from the one before the clear, a rectangle per
+// band of such rows; bands a few rows apart (a grid line between two rows of cells) are one.
+void WellCanvas::repaintChanges() {
+    if (before_.isNull()) return;
+    endDrawing();
+    const QImage before = std::exchange(before_, QImage());
+    if (before.size() != image_.size() || before.format() != image_.format()) {
+        update();
+        return;
+    }
+    constexpr int kJoinedGap = 8;  // unchanged rows within a band
+    const int width = image_.width();
+    const auto bytes = static_cast<size_t>(width) * sizeof(QRgb);
+    QRect band;
+    int lastChanged = -1;
+    for (int y = 0; y < image_.height(); ++y) {
+        const auto* was = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+        const auto* now = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
+        if (std::memcmp(was, now, bytes) == 0) continue;
+        int left = 0, right = width - 1;
+        while (was[left] == now[left]) ++left;
+        while (was[right] == now[right]) --right;
+        const QRect row(left, y, right - left + 1, 1);
+        if (!band.isEmpty() && y - lastChanged > kJoinedGap) {
+            repaintDevice(band);
+            band = QRect();
+        }
+        band |= row;
+        lastChanged = y;
+    }
+    if (!band.isEmpty()) repaintDevice(band);
+}
+
+// Whether the rectangle shows a box of the border colour, the width given, around the inside
+// colour (a solid box: the same colour both).
+bool WellCanvas::shows(const QRect& rect, QRgb border, int width, QRgb inside) const {
+    const QRect r = rect.intersected(image_.rect());
+    if (r.isEmpty()) return true;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
+        const bool edgeRow = y < rect.top() + width || y > rect.bottom() - width;
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const bool edge = edgeRow || x < rect.left() + width || x > rect.right() - width;
+            if ((row[x] | 0xFF000000u) != ((edge ? border : inside) | 0xFF000000u)) return false;
+        }
+    }
+    return true;
 }
 
 void WellCanvas::line(double x1, double y1, double x2, double y2, Color color) {
@@ -135,6 +194,7 @@ void WellCanvas::box(double x1, double y1, double x2, double y2, Color color) {
     ensureImage();
     const QRect r = deviceRect(x1, y1, x2, y2);
     const int width = std::max(1, qRound(devicePixelRatioF()));
+    if (shows(r, toQColor(color).rgb(), width, toQColor(fill_).rgb())) return;
     QPainter& p = drawing();
     p.fillRect(r.intersected(image_.rect()), toQColor(color));
     const QRect inside = r.adjusted(width, width, -width, -width);
@@ -145,6 +205,8 @@ void WellCanvas::box(double x1, double y1, double x2, double y2, Color color) {
 void WellCanvas::solidBox(double x1, double y1, double x2, double y2, Color color) {
     ensureImage();
     const QRect r = deviceRect(x1, y1, x2, y2);
+    const QRgb rgb = toQColor(color).rgb();
+    if (shows(r, rgb, 0, rgb)) return;
     drawing().fillRect(r.intersected(image_.rect()), toQColor(color));
     repaintDevice(r.intersected(image_.rect()));
 }
@@ -157,7 +219,6 @@ QImage WellCanvas::picture() const {
 void WellCanvas::paintEvent(QPaintEvent* event) {
     ensureImage();
     endDrawing();
-    wholeDue_ = false;
     QPainter p(this);
     const QRect inner = innerRect();
     // Inside the frame the picture covers every pixel: the frame is drawn only when the region

@@ -11,6 +11,11 @@ namespace zelmora {
 // A picture canvas with a logical scale of its own and a persistent picture: whatever is drawn
 // stays in a backing image (at the screen's device pixel ratio) until the canvas is cleared, and
 // painting the widget only copies that image. Points outside the scale are clipped.
+//
+// Only pixels that change are repainted: a box drawn as it already shows asks for no repaint,
+// and a clear followed by a new picture (the whole well drawn again at a landing) repaints, once
+// the drawing of the moment is done, only the bands of rows where the new picture differs from
+// the one before.
 class WellCanvas : public QWidget {
     Q_OBJECT
   public:
@@ -61,12 +66,14 @@ class WellCanvas : public QWidget {
     int deviceX(double x) const;
     int deviceY(double y) const;
     void repaintDevice(const QRect& rect);
+    void repaintChanges();
+    bool shows(const QRect& rect, QRgb border, int width, QRgb inside) const;
     void endBatch();
     QPainter& drawing();
     void endDrawing() const;
 
     QImage image_;              // device pixels
-    bool wholeDue_ = false;     // a repaint of the whole canvas is scheduled
+    QImage before_;             // the picture as it was at a clear, until it is compared
     int batches_ = 0;           // open batches
     QRect batchDue_;            // what the open batches drew, in logical pixels
     mutable QPainter painter_;  // open on image_ between drawing calls
