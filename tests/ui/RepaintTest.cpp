@@ -171,6 +171,48 @@ TEST(WellCanvasRepaints, AfterAClearLeaveOnScreenWhatAWholeRepaintShows) {
     }
 }
 
+// A caption drawn straight into the window's backing store leaves the widgets over it as they
+// show: an opaque one keeps its own pixels, and under one that lets the label show through the
+// label is repainted the usual way, the other widget drawn over it.
+TEST(DirectRepaints, LeaveTheWidgetsOverTheLabelAsTheyShow) {
+    const auto coloured = [](QLabel& label, QColor back, QColor fore) {
+        QPalette colours = label.palette();
+        colours.setColor(QPalette::Window, back);
+        colours.setColor(QPalette::WindowText, fore);
+        label.setPalette(colours);
+    };
+    const struct Case {
+        const char* what;
+        bool coverOpaque;
+    } cases[] = {{"an opaque label over its right half", true},
+                 {"a label without a background over its right half", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        window.resize(200, 60);
+        CaptionLabel caption(QStringLiteral("0"), &window);
+        caption.setGeometry(10, 10, 80, 30);
+        caption.setFont(designFont(FontFace::Tahoma, 18, {.bold = true}));
+        caption.setAutoFillBackground(true);
+        coloured(caption, Qt::black, QColor(0, 192, 0));
+        QLabel cover(QStringLiteral("88"), &window);
+        cover.setGeometry(50, 5, 60, 40);
+        cover.setFont(caption.font());
+        cover.setAutoFillBackground(c.coverOpaque);
+        coloured(cover, Qt::red, Qt::yellow);
+        cover.raise();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        caption.setCaption(QStringLiteral("123456"));
+        for (int pass = 0; pass < 2; ++pass) QApplication::processEvents();
+        const QImage screen =
+            rgb(QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage());
+        ASSERT_FALSE(screen.isNull());
+        EXPECT_TRUE(screen == rgb(window.grab().toImage()));
+    }
+}
+
 // The labels of the main window draw their text themselves: the same pixels as Qt's label with
 // the same text, font, colours, alignment and word wrap.
 TEST(CaptionLabels, PaintTheSamePixelsAsQtsLabel) {

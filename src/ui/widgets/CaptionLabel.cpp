@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QStyle>
 
+#include "ui/widgets/DirectRepaint.h"
+
 namespace zelmora {
 
 namespace {
@@ -39,10 +41,20 @@ void CaptionLabel::drawCaption(QPainter& painter) const {
 void CaptionLabel::paintEvent(QPaintEvent*) {
     if (text().isEmpty()) return;
     QPainter painter(this);
+    if (!drawStored(painter)) drawCaption(painter);
+}
+
+bool CaptionLabel::opaque() const {
     const QBrush back = palette().brush(backgroundRole());
-    if (!autoFillBackground() || back.style() != Qt::SolidPattern || !back.isOpaque()) {
-        drawCaption(painter);
-        return;
+    return autoFillBackground() && back.style() == Qt::SolidPattern && back.isOpaque();
+}
+
+bool CaptionLabel::drawStored(QPainter& painter) {
+    if (!opaque()) return false;
+    const QBrush back = palette().brush(backgroundRole());
+    if (text().isEmpty()) {
+        painter.fillRect(rect(), back.color());
+        return true;
     }
     const Look look{size(),
                     devicePixelRatioF(),
@@ -80,6 +92,23 @@ void CaptionLabel::paintEvent(QPaintEvent*) {
         it = painted_.emplace(text(), std::move(picture));
     }
     painter.drawImage(QPoint(0, 0), it->image);
+    return true;
+}
+
+// QLabel::setText asks for a repaint of the label; with the caption drawn here the label's
+// updates are held off around it (as setUpdatesEnabled(false) would, without the repaint that
+// setUpdatesEnabled(true) asks for). The accessibility events of a new text still go out.
+void CaptionLabel::setCaption(const QString& caption) {
+    if (caption == text()) return;
+    if (!opaque() || testAttribute(Qt::WA_UpdatesDisabled)) {
+        setText(caption);
+        return;
+    }
+    setAttribute(Qt::WA_UpdatesDisabled, true);
+    setText(caption);
+    setAttribute(Qt::WA_UpdatesDisabled, false);
+    if (!DirectRepaint::paint(*this, rect(), [this](QPainter& painter) { drawStored(painter); }))
+        update();
 }
 
 // Room for one more picture within maxBytes: the captions never painted again go first (a score

@@ -17,6 +17,10 @@ class CaptionLabel : public QLabel {
   public:
     CaptionLabel(const QString& caption, QWidget* parent);
 
+    // setText for the game's captions: where it can, the new caption is drawn straight into the
+    // window's backing store (see DirectRepaint) instead of through a repaint.
+    void setCaption(const QString& caption);
+
   protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -41,6 +45,10 @@ class CaptionLabel : public QLabel {
     };
 
     void drawCaption(QPainter& painter) const;
+    // Draws the label over its filled background from its store of pictures; false if the
+    // background is not a plain opaque colour, which the store's pictures assume.
+    bool drawStored(QPainter& painter);
+    bool opaque() const;
     void makeRoom(qsizetype maxBytes);
 
     Look paintedLook_;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "ui/widgets/DirectRepaint.h"
 #include "ui/widgets/Twips.h"
 
 namespace zelmora {
@@ -80,14 +81,25 @@ void WellCanvas::repaintDevice(const QRect& rect) {
     if (batches_ > 0)
         batchDue_ |= logical;
     else
-        update(logical);
+        present(logical);
+}
+
+// The picture covers the inner area, which a drawing call changes alone: the frame around it
+// stays as it is.
+void WellCanvas::present(const QRect& logical) {
+    endDrawing();
+    const QRect inner = innerRect();
+    const bool drawn = DirectRepaint::paint(*this, logical & inner, [&](QPainter& painter) {
+        painter.drawImage(QRectF(inner), image_);
+    });
+    if (!drawn) update(logical);
 }
 
 // A figure's window of cells is small and its cells nearly touch: one rectangle around them
 // costs the repaint less than a region of a rectangle per cell.
 void WellCanvas::endBatch() {
     if (--batches_ > 0) return;
-    if (!batchDue_.isEmpty()) update(batchDue_);
+    if (!batchDue_.isEmpty()) present(batchDue_);
     batchDue_ = QRect();
 }
 
@@ -150,6 +162,9 @@ void WellCanvas::repaintChanges() {
         lastChanged = y;
     }
     if (!band.isEmpty()) repaintDevice(band);
+    // The comparison comes after the drawing of the moment: what it drew, and the captions drawn
+    // with it, go to the screen now.
+    DirectRepaint::flush();
 }
 
 // Whether the rectangle shows a box of the border colour, the width given, around the inside

@@ -67,6 +67,7 @@ class WellCanvas : public QWidget {
     int deviceY(double y) const;
     void repaintDevice(const QRect& rect);
     void repaintChanges();
+    void present(const QRect& logical);
     bool shows(const QRect& rect, QRgb border, int width, QRgb inside) const;
     void endBatch();
     QPainter& drawing();

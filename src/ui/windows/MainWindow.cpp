@@ -14,6 +14,7 @@
 #include "ui/desktop/MapPlacement.h"
 #include "ui/desktop/WindowPlaces.h"
 #include "ui/widgets/AppIcon.h"
+#include "ui/widgets/CaptionLabel.h"
 #include "ui/widgets/Twips.h"
 #include "ui/widgets/WellPainter.h"
 
@@ -180,7 +181,12 @@ QPushButton* MainWindow::buttonOf(Button button) const {
 }
 
 void MainWindow::setCaption(Label label, std::string_view text) {
-    labelOf(label)->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    const QString caption = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    QLabel* shown = labelOf(label);
+    if (auto* ours = qobject_cast<CaptionLabel*>(shown))
+        ours->setCaption(caption);
+    else
+        shown->setText(caption);
 }
 void MainWindow::setForeColor(Label label, Color color) {
     zelmora::setForeColor(labelOf(label), color);

@@ -1,10 +1,15 @@
+#include <QBackingStore>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QList>
 #include <QMap>
 #include <QPalette>
+#include <QScreen>
+#include <QTest>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -133,6 +138,57 @@ TEST_F(TextDensityTest, EveryWindowsTextGrowsWithTheScreensScale) {
                 << "drawn in " << QFontInfo(label->font()).family().toStdString() << " at "
                 << QFontInfo(label->font()).pixelSize() << " px";
         }
+    }
+}
+
+// The captions and the well that change at every tick are drawn in part only, at whatever scale:
+// the screen then shows what painting the whole window afresh puts there.
+TEST_F(TextDensityTest, SmallRepaintsLeaveOnScreenWhatAWholeRepaintShows) {
+    startShownAndActive();
+    window->setTimer(Timer::Down, false);
+    QApplication::processEvents();
+    Game& g = game();
+    const auto tick = [&] { emit ui().tmrDown->tick(); };
+    // The offscreen screen shows the window's backing store (its own grabWindow keeps only a
+    // logical size of the device pixels).
+    const auto onScreen = [&] {
+        for (int pass = 0; pass < 2; ++pass) QApplication::processEvents();
+        const QPaintDevice* store = window->backingStore()->paintDevice();
+        if (store == nullptr || store->devType() != QInternal::Image) return QImage();
+        // A copy: the store's image shares the pixels that later paints change.
+        return static_cast<const QImage*>(store)->copy().convertToFormat(QImage::Format_RGB32);
+    };
+    const struct Step {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"a tick with the time bonus running", [&] { tick(); }},
+        {"a fall step",
+         [&] {
+             g.intTicks = 149;
+             tick();
+         }},
+        {"a move to the left",
+         [&] {
+             controller->Form_KeyDown(37);
+             controller->Form_KeyUp(37);
+         }},
+        {"a drop to the landing",
+         [&] {
+             controller->Form_KeyDown(40);
+             for (int i = 0; i < 40 && !ui().cmdDown->isEnabled(); ++i) tick();
+         }},
+    };
+    QImage before = onScreen();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        const QImage screen = onScreen();
+        ASSERT_FALSE(screen.isNull());
+        EXPECT_FALSE(screen == before) << "the step changes what shows";
+        before = screen;
+        window->repaint();
+        EXPECT_TRUE(screen == onScreen());
     }
 }
 

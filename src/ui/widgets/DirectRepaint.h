@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QRect>
+#include <functional>
+
+class QPainter;
+class QWidget;
+
+namespace zelmora {
+
+// The game's captions and its well change at every tick, a few pixels each time. Going through
+// Qt's repaint manager costs each of them a posted event, a walk over the window's widgets, a
+// painter set up for the widget and a paint event. A widget that covers a rectangle of its own
+// with opaque pixels can instead draw it straight into its window's backing store, which then
+// holds what a repaint would have put there (so exposes and screenshots stay the same), and
+// the rectangles so drawn in one turn of the event loop reach the screen in one flush.
+class DirectRepaint {
+  public:
+    using Draw = std::function<void(QPainter&)>;
+
+    // Draws the rectangle (in the widget's coordinates, clipped to it) with draw, a painter in
+    // the widget's coordinates, and flushes it with this turn's other direct repaints. Returns
+    // false, drawing nothing, where that can't be done: a window not on the screen, a widget
+    // hidden or under another, a native window between it and its top-level window, or a
+    // platform whose backing store paints in step with the compositor (Wayland). The caller
+    // then asks for a repaint as usual.
+    static bool paint(QWidget& widget, const QRect& rect, const Draw& draw);
+
+    // Puts this turn's direct repaints on the screen now (the turn's end does it too).
+    static void flush();
+};
+
+}  // namespace zelmora
