@@ -14,7 +14,6 @@ constexpr int kFirstColumn = 4;
 constexpr int kRowWidth = 15;
 constexpr int kRowsPerLevel = 9;
 constexpr int16_t kTopSpeed = 150;
-constexpr int16_t kTimeBonusTicks = 200;
 
 bool filled(const std::string& pattern, int x, int y) {
     const size_t k = 4 * static_cast<size_t>(x) + static_cast<size_t>(y);

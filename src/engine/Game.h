@@ -30,8 +30,9 @@ class Game {
     Game(GameView& view, GameEvents& events, RandomSource& random, Clock& clock);
 
     // --- The well and the figures ---------------------------------------------------------
-    static constexpr int kWellColumns = 23;                              // x 0..22, playable 4..18
-    static constexpr int kWellRows = 35;                                 // y 0..34, playable 0..30
+    static constexpr int kWellColumns = 23;          // x 0..22, playable 4..18
+    static constexpr int kWellRows = 35;             // y 0..34, playable 0..30
+    static constexpr int16_t kTimeBonusTicks = 200;  // a figure's time bonus counts down from it
     using Well = std::array<std::array<bool, kWellRows>, kWellColumns>;  // [x][y]
 
     Well Array_C{};

@@ -271,5 +271,30 @@ TEST(CaptionLabels, PaintTheSamePixelsAsQtsLabel) {
     }
 }
 
+// Captions laid out ahead, all at the first of them shown, show as Qt's label shows each.
+TEST(CaptionLabels, ShowEachComingCaptionAsQtsLabelDoes) {
+    QWidget window;
+    window.resize(200, 60);
+    CaptionLabel ours(QString(), &window);
+    QLabel qts(&window);
+    for (QLabel* label : {static_cast<QLabel*>(&ours), &qts}) {
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label->setFont(designFont(FontFace::Tahoma, 8.25, {.bold = true}));
+        label->resize(33, 17);
+        label->setAutoFillBackground(true);
+    }
+    const QStringList countdown = {QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("8"),
+                                   QStringLiteral("7")};
+    ours.setComingCaptions(countdown);
+    for (const QString& caption : countdown) {
+        SCOPED_TRACE(caption.toStdString());
+        ours.setCaption(caption);
+        qts.setText(caption);
+        EXPECT_EQ(ours.text(), caption);
+        EXPECT_TRUE(rgb(ours.grab().toImage()) == rgb(qts.grab().toImage()));
+    }
+}
+
 }  // namespace
 }  // namespace zelmora::testing

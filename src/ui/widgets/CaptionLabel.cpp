@@ -23,13 +23,13 @@ CaptionLabel::CaptionLabel(const QString& caption, QWidget* parent) : QLabel(cap
 
 // What QLabel draws for a plain text without a frame, margin, indent or buddy: the text in the
 // contents rectangle, aligned and wrapped, through the style, in the foreground colour.
-void CaptionLabel::drawCaption(QPainter& painter) const {
+void CaptionLabel::drawCaption(QPainter& painter, const QString& caption) const {
     const Qt::LayoutDirection direction =
-        text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        caption.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
     const int flags = static_cast<int>(
         QStyle::visualAlignment(direction, alignment()) | Qt::TextWordWrap |
         (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft));
-    style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), text(),
+    style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), caption,
                           foregroundRole());
 }
 
@@ -41,7 +41,7 @@ void CaptionLabel::drawCaption(QPainter& painter) const {
 void CaptionLabel::paintEvent(QPaintEvent*) {
     if (text().isEmpty()) return;
     QPainter painter(this);
-    if (!drawStored(painter)) drawCaption(painter);
+    if (!drawStored(painter)) drawCaption(painter, text());
 }
 
 bool CaptionLabel::opaque() const {
@@ -51,48 +51,73 @@ bool CaptionLabel::opaque() const {
 
 bool CaptionLabel::drawStored(QPainter& painter) {
     if (!opaque()) return false;
-    const QBrush back = palette().brush(backgroundRole());
     if (text().isEmpty()) {
-        painter.fillRect(rect(), back.color());
+        painter.fillRect(rect(), palette().color(backgroundRole()));
         return true;
     }
+    useLook();
+    painter.drawImage(QPoint(0, 0), stored(text()));
+    return true;
+}
+
+void CaptionLabel::setComingCaptions(QStringList captions) {
+    coming_ = std::move(captions);
+    comingStored_ = false;
+}
+
+// Once a coming caption is shown, all of them are laid out in one go.
+void CaptionLabel::storeComing() {
+    if (coming_.isEmpty() || !coming_.contains(text())) return;
+    useLook();
+    if (comingStored_) return;
+    comingStored_ = true;
+    for (const QString& caption : coming_) {
+        stored(caption);
+        painted_[caption].copied = true;  // kept before the captions shown once
+    }
+}
+
+// Everything a picture depends on besides its caption; another look empties the store.
+void CaptionLabel::useLook() {
     const Look look{size(),
                     devicePixelRatioF(),
                     logicalDpiX(),
                     logicalDpiY(),
                     font(),
-                    back.color().rgb(),
+                    palette().color(backgroundRole()).rgb(),
                     palette().color(foregroundRole()).rgb(),
                     isEnabled(),
                     alignment()};
-    if (!(look == paintedLook_)) {
-        painted_.clear();
-        paintedBytes_ = 0;
-        paintedLook_ = look;
-    }
-    auto it = painted_.find(text());
+    if (look == paintedLook_) return;
+    painted_.clear();
+    paintedBytes_ = 0;
+    paintedLook_ = look;
+    comingStored_ = false;
+}
+
+const QImage& CaptionLabel::stored(const QString& caption) {
+    auto it = painted_.find(caption);
     if (it != painted_.end()) {
         it->copied = true;
-    } else {
-        const QSize pixels = (QSizeF(size()) * look.dpr).toSize();
-        if (canvas_.size() != pixels) canvas_ = QImage(pixels, QImage::Format_RGB32);
-        makeRoom(qRound(kMaxPaintedBytes * look.dpr * look.dpr) - canvas_.sizeInBytes());
-        canvas_.setDevicePixelRatio(look.dpr);
-        // The label's resolution, so that its font takes the same pixels as on the screen.
-        canvas_.setDotsPerMeterX(qRound(look.dpiX / 0.0254));
-        canvas_.setDotsPerMeterY(qRound(look.dpiY / 0.0254));
-        canvas_.fill(back.color());
-        QPainter onCanvas(&canvas_);
-        onCanvas.setFont(font());
-        drawCaption(onCanvas);
-        onCanvas.end();
-        // A copy without the canvas's paint engine, which an image keeps once painted on.
-        Painted picture{canvas_.copy(), false};
-        paintedBytes_ += picture.image.sizeInBytes();
-        it = painted_.emplace(text(), std::move(picture));
+        return it->image;
     }
-    painter.drawImage(QPoint(0, 0), it->image);
-    return true;
+    const Look& look = paintedLook_;
+    const QSize pixels = (QSizeF(size()) * look.dpr).toSize();
+    if (canvas_.size() != pixels) canvas_ = QImage(pixels, QImage::Format_RGB32);
+    makeRoom(qRound(kMaxPaintedBytes * look.dpr * look.dpr) - canvas_.sizeInBytes());
+    canvas_.setDevicePixelRatio(look.dpr);
+    // The label's resolution, so that its font takes the same pixels as on the screen.
+    canvas_.setDotsPerMeterX(qRound(look.dpiX / 0.0254));
+    canvas_.setDotsPerMeterY(qRound(look.dpiY / 0.0254));
+    canvas_.fill(QColor::fromRgb(look.back));
+    QPainter onCanvas(&canvas_);
+    onCanvas.setFont(font());
+    drawCaption(onCanvas, caption);
+    onCanvas.end();
+    // A copy without the canvas's paint engine, which an image keeps once painted on.
+    Painted picture{canvas_.copy(), false};
+    paintedBytes_ += picture.image.sizeInBytes();
+    return painted_.emplace(caption, std::move(picture))->image;
 }
 
 // QLabel::setText asks for a repaint of the label; with the caption drawn here the label's
@@ -107,8 +132,18 @@ void CaptionLabel::setCaption(const QString& caption) {
     setAttribute(Qt::WA_UpdatesDisabled, true);
     setText(caption);
     setAttribute(Qt::WA_UpdatesDisabled, false);
-    if (!DirectRepaint::paint(*this, rect(), [this](QPainter& painter) { drawStored(painter); }))
-        update();
+    bool drawn = false;
+    if (caption.isEmpty()) {
+        drawn =
+            DirectRepaint::paint(*this, rect(), [this](QPainter& painter) { drawStored(painter); });
+    } else {
+        storeComing();
+        useLook();
+        const QImage& picture = stored(caption);
+        drawn = DirectRepaint::copy(*this, rect(), picture,
+                                    QRectF(QPointF(0, 0), picture.deviceIndependentSize()));
+    }
+    if (!drawn) update();
 }
 
 // Room for one more picture within maxBytes: the captions never painted again go first (a score
@@ -127,6 +162,7 @@ void CaptionLabel::makeRoom(qsizetype maxBytes) {
     if (!full()) return;
     painted_.clear();
     paintedBytes_ = 0;
+    comingStored_ = false;
 }
 
 }  // namespace zelmora

@@ -21,6 +21,11 @@ class CaptionLabel : public QLabel {
     // window's backing store (see DirectRepaint) instead of through a repaint.
     void setCaption(const QString& caption);
 
+    // The captions this label will show one after another, tick by tick (a countdown): the first
+    // of them that setCaption shows lays them all out at once, which costs a fraction of laying
+    // each out at its own tick, with the program's code and data gone cold in between.
+    void setComingCaptions(QStringList captions);
+
   protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -44,15 +49,21 @@ class CaptionLabel : public QLabel {
         bool copied = false;  // painted again since it was drawn
     };
 
-    void drawCaption(QPainter& painter) const;
+    void drawCaption(QPainter& painter, const QString& caption) const;
     // Draws the label over its filled background from its store of pictures; false if the
     // background is not a plain opaque colour, which the store's pictures assume.
     bool drawStored(QPainter& painter);
     bool opaque() const;
+    // The label's picture with this caption, drawn into the store if it holds none.
+    const QImage& stored(const QString& caption);
+    void useLook();
+    void storeComing();
     void makeRoom(qsizetype maxBytes);
 
     Look paintedLook_;
     QHash<QString, Painted> painted_;  // captions as painted in paintedLook_
+    QStringList coming_;
+    bool comingStored_ = false;  // the coming captions are in painted_
     qsizetype paintedBytes_ = 0;
     QImage canvas_;  // where captions are painted, reused with its paint engine
 };

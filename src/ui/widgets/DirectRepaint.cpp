@@ -8,6 +8,7 @@
 #include <QRegion>
 #include <QWidget>
 #include <QWindow>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -51,9 +52,9 @@ bool opaque(const QWidget& widget) {
 // on cover; false if one that is not opaque lies over some of it.
 bool takeCovered(QRegion& region, const QObjectList& widgets, qsizetype from) {
     for (qsizetype i = from; i < widgets.size() && !region.isEmpty(); ++i) {
-        const auto* other = qobject_cast<const QWidget*>(widgets[i]);
-        if (other == nullptr || other->isWindow() || !other->isVisible() ||
-            !region.intersects(other->geometry()))
+        if (!widgets[i]->isWidgetType()) continue;
+        const auto* other = static_cast<const QWidget*>(widgets[i]);
+        if (other->isWindow() || !other->isVisible() || !region.intersects(other->geometry()))
             continue;
         if (!opaque(*other)) return false;
         region -= other->geometry();
@@ -82,34 +83,92 @@ std::optional<QRegion> shownPart(QWidget& widget, const QRect& rect) {
 
 }  // namespace
 
-bool DirectRepaint::paint(QWidget& widget, const QRect& rect, const Draw& draw) {
-    if (!platformAllows() || !widget.isVisible() || !widget.updatesEnabled()) return false;
+// Where the widget's rectangle can be drawn straight into its window's backing store: the
+// window, its store and the part of the rectangle that shows there (empty if none does).
+struct DirectRepaint::Target {
+    QWidget* top = nullptr;
+    QBackingStore* store = nullptr;
+    QRegion shown;
+};
+
+std::optional<DirectRepaint::Target> DirectRepaint::targetOf(QWidget& widget, const QRect& rect) {
+    if (!platformAllows() || !widget.isVisible() || !widget.updatesEnabled()) return std::nullopt;
     QWidget* top = widget.window();
     QWindow* handle = top->windowHandle();
     QBackingStore* store = top->backingStore();
     if (handle == nullptr || !handle->isExposed() || store == nullptr ||
         store->size() != top->size())
-        return false;
-    const std::optional<QRegion> shown = shownPart(widget, rect & widget.rect());
-    if (!shown) return false;
-    if (shown->isEmpty()) return true;
-    if (pending().top != top) flush();
-    store->beginPaint(*shown);
-    {
-        QPainter painter(store->paintDevice());
-        painter.setClipRegion(*shown);
-        painter.translate(widget.mapTo(top, QPoint(0, 0)));
-        draw(painter);
-    }
-    store->endPaint();
+        return std::nullopt;
+    std::optional<QRegion> shown = shownPart(widget, rect & widget.rect());
+    if (!shown) return std::nullopt;
+    return Target{top, store, std::move(*shown)};
+}
+
+void DirectRepaint::drawInto(const Target& target, QWidget& widget,
+                             const std::function<void(QPoint origin)>& draw) {
+    if (pending().top != target.top) flush();
+    target.store->beginPaint(target.shown);
+    draw(widget.mapTo(target.top, QPoint(0, 0)));
+    target.store->endPaint();
     Pending& p = pending();
-    p.top = top;
-    p.region += *shown;
+    p.top = target.top;
+    p.region += target.shown;
     if (!p.posted) {
         p.posted = true;
         QMetaObject::invokeMethod(QCoreApplication::instance(), &DirectRepaint::flush,
                                   Qt::QueuedConnection);
     }
+}
+
+bool DirectRepaint::paint(QWidget& widget, const QRect& rect, const PainterDraw& draw) {
+    const std::optional<Target> target = targetOf(widget, rect);
+    if (!target) return false;
+    if (target->shown.isEmpty()) return true;
+    drawInto(*target, widget, [&](QPoint origin) {
+        QPainter painter(target->store->paintDevice());
+        painter.setClipRegion(target->shown);
+        painter.translate(origin);
+        draw(painter);
+    });
+    return true;
+}
+
+// At one device pixel to the pixel an opaque picture of 32-bit pixels goes into a store of 32-bit
+// pixels row by row, as the painter would put it, without the painter's setting up.
+bool DirectRepaint::copy(QWidget& widget, const QRect& rect, const QImage& picture,
+                         const QRectF& at) {
+    const std::optional<Target> target = targetOf(widget, rect);
+    if (!target) return false;
+    if (target->shown.isEmpty()) return true;
+    const auto rows32 = [](const QImage& i) {
+        return i.format() == QImage::Format_RGB32 || i.format() == QImage::Format_ARGB32 ||
+               i.format() == QImage::Format_ARGB32_Premultiplied;
+    };
+    drawInto(*target, widget, [&](QPoint origin) {
+        // The store's device is known once its painting has begun.
+        QPaintDevice* device = target->store->paintDevice();
+        auto* image =
+            device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+        const bool plain = image != nullptr && image->devicePixelRatio() == 1.0 && rows32(*image) &&
+                           picture.format() == QImage::Format_RGB32 && QRectF(at.toRect()) == at &&
+                           at.toRect().size() == picture.size();
+        if (!plain) {
+            QPainter painter(device);
+            painter.setClipRegion(target->shown);
+            painter.translate(origin);
+            painter.drawImage(at, picture);
+            return;
+        }
+        const QPoint source = origin + at.toRect().topLeft();
+        for (const QRect& part : target->shown) {
+            const auto bytes = static_cast<size_t>(part.width()) * 4;
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                std::memcpy(image->scanLine(y) + static_cast<size_t>(part.left()) * 4,
+                            picture.constScanLine(y - source.y()) +
+                                static_cast<size_t>(part.left() - source.x()) * 4,
+                            bytes);
+        }
+    });
     return true;
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QRect>
+#include <QRegion>
 #include <functional>
+#include <optional>
 
+class QBackingStore;
+class QImage;
 class QPainter;
 class QWidget;
 
@@ -16,18 +20,27 @@ namespace zelmora {
 // the rectangles so drawn in one turn of the event loop reach the screen in one flush.
 class DirectRepaint {
   public:
-    using Draw = std::function<void(QPainter&)>;
+    using PainterDraw = std::function<void(QPainter&)>;
 
     // Draws the rectangle (in the widget's coordinates, clipped to it) with draw, a painter in
     // the widget's coordinates, and flushes it with this turn's other direct repaints. Returns
     // false, drawing nothing, where that can't be done: a window not on the screen, a widget
-    // hidden or under another, a native window between it and its top-level window, or a
-    // platform whose backing store paints in step with the compositor (Wayland). The caller
-    // then asks for a repaint as usual.
-    static bool paint(QWidget& widget, const QRect& rect, const Draw& draw);
+    // hidden or under another that lets it show through, a native window between it and its
+    // top-level window, or a platform whose backing store paints in step with the compositor
+    // (Wayland). The caller then asks for a repaint as usual.
+    static bool paint(QWidget& widget, const QRect& rect, const PainterDraw& draw);
+    // The same for a widget whose rectangle shows an opaque picture drawn at `at` (the widget's
+    // coordinates), as QPainter::drawImage(at, picture) draws it.
+    static bool copy(QWidget& widget, const QRect& rect, const QImage& picture, const QRectF& at);
 
     // Puts this turn's direct repaints on the screen now (the turn's end does it too).
     static void flush();
+
+  private:
+    struct Target;
+    static std::optional<Target> targetOf(QWidget& widget, const QRect& rect);
+    static void drawInto(const Target& target, QWidget& widget,
+                         const std::function<void(QPoint origin)>& draw);
 };
 
 }  // namespace zelmora

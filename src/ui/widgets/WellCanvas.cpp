@@ -89,10 +89,7 @@ void WellCanvas::repaintDevice(const QRect& rect) {
 void WellCanvas::present(const QRect& logical) {
     endDrawing();
     const QRect inner = innerRect();
-    const bool drawn = DirectRepaint::paint(*this, logical & inner, [&](QPainter& painter) {
-        painter.drawImage(QRectF(inner), image_);
-    });
-    if (!drawn) update(logical);
+    if (!DirectRepaint::copy(*this, logical & inner, image_, QRectF(inner))) update(logical);
 }
 
 // A figure's window of cells is small and its cells nearly touch: one rectangle around them

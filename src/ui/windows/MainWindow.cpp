@@ -51,6 +51,13 @@ MainWindow::MainWindow(const Game& game)
 
     ui_.setup(this, table_);
     wireControls();
+    // Every figure's time bonus counts down through the same captions, a new one each tick.
+    if (auto* bonus = qobject_cast<CaptionLabel*>(ui_.lblTimeBonus)) {
+        QStringList countdown;
+        for (int value = Game::kTimeBonusTicks; value >= 0; --value)
+            countdown.append(QString::fromStdString(numberText(value)));
+        bonus->setComingCaptions(std::move(countdown));
+    }
 }
 
 MainWindow::~MainWindow() = default;
