@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MainWindowFixture.h"
+#include "support/LoopTurn.h"
 #include "ui/widgets/CaptionLabel.h"
 #include "ui/widgets/Twips.h"
 #include "ui/widgets/WellCanvas.h"
@@ -36,7 +37,7 @@ class RepaintTest : public MainWindowFixture {
     // What the window's small repaints have left on the screen, and what painting the whole
     // window afresh gives.
     QImage onScreen() {
-        QApplication::processEvents();
+        turnEventLoop();
         return rgb(QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage());
     }
     QImage wholeRepaint() { return rgb(window->grab().toImage()); }
@@ -163,7 +164,7 @@ TEST(WellCanvasRepaints, AfterAClearLeaveOnScreenWhatAWholeRepaintShows) {
         if (c.back != kBlack) canvas.setBackColor(c.back);
         draw(c.after);
         // The comparison after the drawing, then the repaint it asks for.
-        for (int pass = 0; pass < 2; ++pass) QApplication::processEvents();
+        turnEventLoop();
         const QImage screen =
             rgb(QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage());
         ASSERT_FALSE(screen.isNull());
@@ -205,7 +206,7 @@ TEST(DirectRepaints, LeaveTheWidgetsOverTheLabelAsTheyShow) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QApplication::processEvents();
         caption.setCaption(QStringLiteral("123456"));
-        for (int pass = 0; pass < 2; ++pass) QApplication::processEvents();
+        turnEventLoop();
         const QImage screen =
             rgb(QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage());
         ASSERT_FALSE(screen.isNull());

@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QThread>
 
+#include "ui/widgets/DirectRepaint.h"
+
 namespace zelmora {
 
 void PaintingWait::wait(int ms) {
@@ -15,6 +17,8 @@ void PaintingWait::wait(int ms) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         QCoreApplication::instance()->removeEventFilter(&refuseClose);
     }
+    // The loop does not wait here, so what was drawn straight to the screen goes out now.
+    DirectRepaint::flush();
     const qint64 left = deadline.remainingTime();
     if (left > 0) QThread::msleep(static_cast<unsigned long>(left));
 }

@@ -1,5 +1,6 @@
 #include "ui/widgets/DirectRepaint.h"
 
+#include <QAbstractEventDispatcher>
 #include <QBackingStore>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -21,7 +22,7 @@ namespace {
 struct Pending {
     QPointer<QWidget> top;
     QRegion region;
-    bool posted = false;
+    bool hooked = false;  // flushed whenever the event loop is about to wait
 };
 Pending& pending() {
     static Pending p;
@@ -113,11 +114,16 @@ void DirectRepaint::drawInto(const Target& target, QWidget& widget,
     Pending& p = pending();
     p.top = target.top;
     p.region += target.shown;
-    if (!p.posted) {
-        p.posted = true;
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &DirectRepaint::flush,
-                                  Qt::QueuedConnection);
+    if (p.hooked) return;
+    // The end of the turn is when the event loop is about to wait: a flush then costs no event
+    // of its own and no wake-up of the loop. Without a dispatcher, a posted call does it.
+    if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance()) {
+        QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, &DirectRepaint::flush);
+        p.hooked = true;
+        return;
     }
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &DirectRepaint::flush,
+                              Qt::QueuedConnection);
 }
 
 bool DirectRepaint::paint(QWidget& widget, const QRect& rect, const PainterDraw& draw) {
@@ -174,7 +180,7 @@ bool DirectRepaint::copy(QWidget& widget, const QRect& rect, const QImage& pictu
 
 void DirectRepaint::flush() {
     Pending& p = pending();
-    p.posted = false;
+    if (p.region.isEmpty()) return;
     const QRegion region = std::exchange(p.region, QRegion());
     QWidget* top = p.top;
     if (top == nullptr || region.isEmpty()) return;

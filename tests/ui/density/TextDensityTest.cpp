@@ -1,13 +1,11 @@
 #include <QBackingStore>
 #include <QFontInfo>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QList>
 #include <QMap>
 #include <QPalette>
-#include <QScreen>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "ScreenScale.h"
+#include "support/LoopTurn.h"
 #include "ui/MainWindowFixture.h"
 #include "ui/windows/EnterNameDialog.h"
 #include "ui/windows/GameOverDialog.h"
@@ -152,7 +151,7 @@ TEST_F(TextDensityTest, SmallRepaintsLeaveOnScreenWhatAWholeRepaintShows) {
     // The offscreen screen shows the window's backing store (its own grabWindow keeps only a
     // logical size of the device pixels).
     const auto onScreen = [&] {
-        for (int pass = 0; pass < 2; ++pass) QApplication::processEvents();
+        turnEventLoop();
         const QPaintDevice* store = window->backingStore()->paintDevice();
         if (store == nullptr || store->devType() != QInternal::Image) return QImage();
         // A copy: the store's image shares the pixels that later paints change.
