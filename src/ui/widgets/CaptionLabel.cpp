@@ -125,7 +125,7 @@ const QImage& CaptionLabel::stored(const QString& caption) {
 // setUpdatesEnabled(true) asks for). The accessibility events of a new text still go out.
 void CaptionLabel::setCaption(const QString& caption) {
     if (caption == text()) return;
-    if (!opaque() || testAttribute(Qt::WA_UpdatesDisabled)) {
+    if (!opaque() || !isVisible() || testAttribute(Qt::WA_UpdatesDisabled)) {
         setText(caption);
         return;
     }
