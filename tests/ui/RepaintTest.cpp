@@ -22,6 +22,12 @@ QImage rgb(const QImage& image) {
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
+// What a shown window's repaints have left on the screen once the event loop has turned.
+QImage onScreenOf(QWidget& window) {
+    turnEventLoop();
+    return rgb(QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage());
+}
+
 // The window shown and playing, its ticks delivered by the test.
 class RepaintTest : public MainWindowFixture {
   protected:
@@ -36,10 +42,7 @@ class RepaintTest : public MainWindowFixture {
     void tick() { emit ui().tmrDown->tick(); }
     // What the window's small repaints have left on the screen, and what painting the whole
     // window afresh gives.
-    QImage onScreen() {
-        turnEventLoop();
-        return rgb(QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage());
-    }
+    QImage onScreen() { return onScreenOf(*window); }
     QImage wholeRepaint() { return rgb(window->grab().toImage()); }
 };
 
@@ -164,9 +167,7 @@ TEST(WellCanvasRepaints, AfterAClearLeaveOnScreenWhatAWholeRepaintShows) {
         if (c.back != kBlack) canvas.setBackColor(c.back);
         draw(c.after);
         // The comparison after the drawing, then the repaint it asks for.
-        turnEventLoop();
-        const QImage screen =
-            rgb(QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage());
+        const QImage screen = onScreenOf(window);
         ASSERT_FALSE(screen.isNull());
         EXPECT_TRUE(screen == rgb(window.grab().toImage()));
     }
@@ -206,9 +207,7 @@ TEST(DirectRepaints, LeaveTheWidgetsOverTheLabelAsTheyShow) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QApplication::processEvents();
         caption.setCaption(QStringLiteral("123456"));
-        turnEventLoop();
-        const QImage screen =
-            rgb(QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage());
+        const QImage screen = onScreenOf(window);
         ASSERT_FALSE(screen.isNull());
         EXPECT_TRUE(screen == rgb(window.grab().toImage()));
     }

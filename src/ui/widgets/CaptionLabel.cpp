@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QStyle>
+#include <utility>
 
 #include "ui/widgets/DirectRepaint.h"
 
@@ -67,9 +68,7 @@ void CaptionLabel::setComingCaptions(QStringList captions) {
 
 // Once a coming caption is shown, all of them are laid out in one go.
 void CaptionLabel::storeComing() {
-    if (coming_.isEmpty() || !coming_.contains(text())) return;
-    useLook();
-    if (comingStored_) return;
+    if (comingStored_ || coming_.isEmpty() || !coming_.contains(text())) return;
     comingStored_ = true;
     for (const QString& caption : coming_) {
         stored(caption);
@@ -137,8 +136,8 @@ void CaptionLabel::setCaption(const QString& caption) {
         drawn =
             DirectRepaint::paint(*this, rect(), [this](QPainter& painter) { drawStored(painter); });
     } else {
-        storeComing();
         useLook();
+        storeComing();
         const QImage& picture = stored(caption);
         drawn = DirectRepaint::copy(*this, rect(), picture,
                                     QRectF(QPointF(0, 0), picture.deviceIndependentSize()));

@@ -1,11 +1,9 @@
 #pragma once
 
 #include <QRect>
-#include <QRegion>
 #include <functional>
 #include <optional>
 
-class QBackingStore;
 class QImage;
 class QPainter;
 class QWidget;

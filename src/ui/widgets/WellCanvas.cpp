@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "ui/widgets/DirectRepaint.h"
 #include "ui/widgets/Twips.h"
