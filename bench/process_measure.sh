@@ -62,6 +62,9 @@ stop_game() {
         kill "$keys_pid" 2>/dev/null || true
         wait "$keys_pid" 2>/dev/null || true
         keys_pid=
+        # xdotool stopped between a press and its release leaves the key down, repeating into
+        # every program measured after it.
+        xdotool keyup Left Up Right 2>/dev/null || true
     fi
     if [ -n "$game_pid" ]; then
         kill "$game_pid" 2>/dev/null || true
