@@ -173,6 +173,45 @@ TEST(WellCanvasRepaints, AfterAClearLeaveOnScreenWhatAWholeRepaintShows) {
     }
 }
 
+// A box is drawn again unless every pixel of it already shows as drawn: a line through part of
+// it (a row, a column, the inside of a framed box) is covered by the box drawn once more.
+TEST(WellCanvasRepaints, ABoxDrawnOverAPartlyChangedOneCoversTheChange) {
+    const struct Case {
+        const char* what;
+        bool framed;
+        double x1, y1, x2, y2;  // the line, in the canvas's units
+    } cases[] = {
+        {"a column through a solid box", false, 1375, 1300, 1375, 1450},
+        {"a row through a solid box", false, 1300, 1375, 1450, 1375},
+        {"a column through a framed box's inside", true, 1375, 1300, 1375, 1450},
+        {"a column along a framed box's right border", true, 1470, 1300, 1470, 1450},
+    };
+    const auto canvasWithBox = [](QWidget& window, bool framed) {
+        auto* canvas = new WellCanvas(&window);
+        canvas->setGeometry(0, 0, 233, 433);
+        canvas->setScale(15 * 250, 31 * 250);
+        canvas->clear();
+        if (framed)
+            canvas->box(1278, 1278, 1472, 1472, kYellow);
+        else
+            canvas->solidBox(1278, 1278, 1472, 1472, kYellow);
+        return canvas;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window, reference;
+        WellCanvas* canvas = canvasWithBox(window, c.framed);
+        const QImage once = canvasWithBox(reference, c.framed)->picture();
+        canvas->line(c.x1, c.y1, c.x2, c.y2, kGrid);
+        ASSERT_FALSE(canvas->picture() == once);
+        if (c.framed)
+            canvas->box(1278, 1278, 1472, 1472, kYellow);
+        else
+            canvas->solidBox(1278, 1278, 1472, 1472, kYellow);
+        EXPECT_TRUE(canvas->picture() == once);
+    }
+}
+
 // A caption drawn straight into the window's backing store leaves the widgets over it as they
 // show: an opaque one keeps its own pixels, and under one that lets the label show through the
 // label is repainted the usual way, the other widget drawn over it.

@@ -165,18 +165,37 @@ void WellCanvas::repaintChanges() {
     DirectRepaint::flush();
 }
 
+namespace {
+
+// Whether every pixel from the pointer on, count of them, has the colour (alpha aside). No early
+// way out: the whole run is read in one pass the compiler can widen.
+bool allAre(const QRgb* pixels, int count, QRgb colour) {
+    QRgb differs = 0;
+    for (int i = 0; i < count; ++i) differs |= pixels[i] ^ colour;
+    return (differs & 0x00FFFFFFu) == 0;
+}
+
+}  // namespace
+
 // Whether the rectangle shows a box of the border colour, the width given, around the inside
-// colour (a solid box: the same colour both).
+// colour (a solid box: the same colour both). Row by row: a border row is all border, any other
+// row border, inside, border.
 bool WellCanvas::shows(const QRect& rect, QRgb border, int width, QRgb inside) const {
     const QRect r = rect.intersected(image_.rect());
     if (r.isEmpty()) return true;
+    // The columns of the inside within the part that shows; an empty run where there is none.
+    const int insideLeft = std::clamp(rect.left() + width, r.left(), r.right() + 1);
+    const int insideRight = std::clamp(rect.right() - width, insideLeft - 1, r.right());
     for (int y = r.top(); y <= r.bottom(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
-        const bool edgeRow = y < rect.top() + width || y > rect.bottom() - width;
-        for (int x = r.left(); x <= r.right(); ++x) {
-            const bool edge = edgeRow || x < rect.left() + width || x > rect.right() - width;
-            if ((row[x] | 0xFF000000u) != ((edge ? border : inside) | 0xFF000000u)) return false;
+        if (y < rect.top() + width || y > rect.bottom() - width) {
+            if (!allAre(row + r.left(), r.width(), border)) return false;
+            continue;
         }
+        if (!allAre(row + r.left(), insideLeft - r.left(), border) ||
+            !allAre(row + insideLeft, insideRight - insideLeft + 1, inside) ||
+            !allAre(row + insideRight + 1, r.right() - insideRight, border))
+            return false;
     }
     return true;
 }
