@@ -181,9 +181,9 @@ QLabel* MainWindow::labelOf(Label label) const {
     return labels.at(static_cast<size_t>(label));
 }
 
-QPushButton* MainWindow::buttonOf(Button button) const {
-    const std::array<QPushButton*, 4> buttons = {ui_.cmdRotate0, ui_.cmdLeftRight0,
-                                                 ui_.cmdLeftRight2, ui_.cmdDown};
+PadButton* MainWindow::buttonOf(Button button) const {
+    const std::array<PadButton*, 4> buttons = {ui_.cmdRotate0, ui_.cmdLeftRight0, ui_.cmdLeftRight2,
+                                               ui_.cmdDown};
     return buttons.at(static_cast<size_t>(button));
 }
 
@@ -202,7 +202,7 @@ void MainWindow::setLabelVisible(Label label, bool visible) {
     labelOf(label)->setVisible(visible);
 }
 void MainWindow::setButtonColor(Button button, Color color) {
-    zelmora::setBackColor(buttonOf(button), color);
+    buttonOf(button)->setFaceColor(color);
 }
 void MainWindow::setDropEnabled(bool enabled) {
     ui_.cmdDown->setEnabled(enabled);

@@ -121,7 +121,7 @@ class MainWindow : public QWidget, public GameView, public StandingView {
   private:
     void wireControls();
     QLabel* labelOf(Label label) const;
-    QPushButton* buttonOf(Button button) const;
+    PadButton* buttonOf(Button button) const;
     GameTimer* gameTimerOf(Timer timer) const;
     void Draw_Next_Figure(QPainter& painter);
     void Form_Resize();

@@ -468,7 +468,7 @@ QWidget* checkBox(const Design& d, QWidget* in) {
 }
 
 QWidget* button(const Design& d, QWidget* in) {
-    auto* b = new QPushButton(captionOf(d), in);
+    auto* b = new PadButton(captionOf(d), in);
     setPlace(b, d.place);
     b->setFont(fontOf(d));
     b->setAutoDefault(false);

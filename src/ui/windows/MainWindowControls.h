@@ -10,6 +10,7 @@
 #include "ui/widgets/ControlTable.h"
 #include "ui/widgets/GameTimer.h"
 #include "ui/widgets/GravityTimer.h"
+#include "ui/widgets/PadButton.h"
 #include "ui/widgets/ShapeCircle.h"
 #include "ui/widgets/WellCanvas.h"
 
@@ -42,10 +43,10 @@ class MainWindowControls {
     QGroupBox* fraScore = nullptr;
     QLabel* lblScore = nullptr;
     QGroupBox* fraControl = nullptr;
-    QPushButton* cmdRotate0 = nullptr;     // cmdRotate(0)
-    QPushButton* cmdLeftRight0 = nullptr;  // cmdLeftRight(0)
-    QPushButton* cmdLeftRight2 = nullptr;  // cmdLeftRight(2)
-    QPushButton* cmdDown = nullptr;
+    PadButton* cmdRotate0 = nullptr;     // cmdRotate(0)
+    PadButton* cmdLeftRight0 = nullptr;  // cmdLeftRight(0)
+    PadButton* cmdLeftRight2 = nullptr;  // cmdLeftRight(2)
+    PadButton* cmdDown = nullptr;
     GravityTimer* tmrDown = nullptr;
     QLabel* lblTotalScore = nullptr;
     QLabel* lblTotal = nullptr;
