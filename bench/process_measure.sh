@@ -17,10 +17,11 @@
 #                 paint: the bare timer; the game's first figure falling while its time bonus
 #                 runs (a caption rewritten every tick); the game started at level 10 (a figure
 #                 falls a row every tick and lands about three times a second; the well fills in
-#                 about 2.8 s, so the game over is left out)
+#                 about 2.8 s, so the game over is left out); the game with a landing every 20
+#                 ticks and no falls (zelmora_at_level landing: the figure put on its landing row,
+#                 the time bonus counting down between)
 #               the raw client: each game case as the game's (keys too, through xdotool), from
-#                 its mapped window; and a landing's redraw alone every 20 ticks, short (the game
-#                 has no process case of landings alone: they come with level 10's falls)
+#                 its mapped window
 #             each case ZELMORA_CPU_ROUNDS times, round by round; the table gives medians
 #   start-up  from the launch until the window is mapped (xdotool) and until the window's pixels
 #             show the well's grid colour (paint_probe reads them about every millisecond;
@@ -330,7 +331,7 @@ measure_process() {
 
     local round key
     for ((round = 1; round <= rounds; round++)); do
-        echo "round $round of $rounds: the floors, then the game (${#builds[@]} build(s)), about $(((4 + 2 * ${#builds[@]}) * (idle + 2) + (4 + 2 * ${#builds[@]}) * short_starts * 3)) s"
+        echo "round $round of $rounds: the floors, then the game (${#builds[@]} build(s)), about $(((4 + 2 * ${#builds[@]}) * (idle + 2) + (4 + 3 * ${#builds[@]}) * short_starts * 3)) s"
         long_case floor-bare floor "$build" - || return 1
         long_case floor-labels floor "$build" - --labels || return 1
         short_case floor-bare-short floor "$build" || return 1
@@ -347,6 +348,7 @@ measure_process() {
             long_case "keys-$key" game "$b" keys || return 1
             short_case "bonus-$key" game "$b" || return 1
             short_case "level10-$key" level "$b" 10 || return 1
+            short_case "landing-$key" level "$b" landing || return 1
         done
     done
 
@@ -385,8 +387,8 @@ measure_process() {
     game_row "time bonus running, untouched (${short_starts} x 1.5 s)" raw-bonus "${cases[@]}"
     mapfile -t cases < <(keys_of level10)
     game_row "level 10, untouched (${short_starts} x 1.5 s)" raw-level10 "${cases[@]}"
-    echo "a landing alone: no game case (the game's landings come with level 10's falls and"
-    echo "captions); its cost per landing is ui_bench's BM_LandingAndPaint"
+    mapfile -t cases < <(keys_of landing)
+    game_row "a landing every 20 ticks (${short_starts} x 1.5 s)" raw-landing "${cases[@]}"
 
     echo
     for b in "${builds[@]}"; do

@@ -15,8 +15,9 @@
 //   level10    the figure falls a row every tick and lands as the game's figures do at level 10;
 //              the time bonus caption changes every tick; a landing redraws the well, the next
 //              figure and three captions
-//   landing    a landing's redraw alone, every 20 ticks (the level-10 game's rate in the 1.5 s
-//              that process_measure.sh measures)
+//   landing    a landing every 20 ticks (the level-10 game's rate in the 1.5 s that
+//              process_measure.sh measures), the figure put on its landing row first; the time
+//              bonus caption counts down at every tick between, as the game's does
 #include <poll.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -471,7 +472,10 @@ void RawFloor::tick() {
             if (sinceLanding_ >= kLandingEvery) {
                 figureY_ = kLevel10Landings[landing_] - 1;
                 land();
+                break;
             }
+            bonusShown_ = kTimeBonusTicks - sinceLanding_;
+            putNumber(kTimeBonus, bonusShown_, smallDigits_, kSmall);
             break;
     }
 }

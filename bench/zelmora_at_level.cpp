@@ -1,6 +1,10 @@
 // The game as the player starts it, but with its first game at the level given on the command
 // line (0 to 10): the process measurements run a fast game with it. Only this program takes
 // the level; the game itself has no such switch.
+//
+// With "landing" instead of a level the game runs at level 0 and the falling figure is put on the
+// row where it lands after every 20th tick, so that the tick after lands it: a landing every 20
+// ticks, the time bonus counting down between, without the falls that lead to it.
 #include <QApplication>
 #include <algorithm>
 #include <cstdlib>
@@ -16,7 +20,8 @@ int main(int argc, char** argv) {
     // As the game's own main: X images in the requests, not in shared memory.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
-    const int level = argc > 1 ? std::clamp(std::atoi(argv[1]), 0, 10) : 0;
+    const bool landings = argc > 1 && std::string(argv[1]) == "landing";
+    const int level = argc > 1 && !landings ? std::clamp(std::atoi(argv[1]), 0, 10) : 0;
     QApplication::setStyle(new zelmora::GameStyle);
     zelmora::loadDesignFonts();
     zelmora::GameController controller;
@@ -28,6 +33,16 @@ int main(int argc, char** argv) {
     game.intSpeed = static_cast<int16_t>(15 * level);
     window.setCaption(zelmora::Label::Level, "Level # " + std::to_string(level));
     window.setForeColor(zelmora::Label::Level, zelmora::kPalette[static_cast<size_t>(level) + 1]);
+    if (landings) {
+        constexpr int kLandingEvery = 20;
+        QObject::connect(window.ui().tmrDown, &zelmora::GravityTimer::tick, &window,
+                         [&game, ticks = 0]() mutable {
+                             if (++ticks % kLandingEvery != kLandingEvery - 1) return;
+                             while (game.Enable_Move_Down()) ++game.bytY;
+                             // Past any level's fall: the next tick's step finds no room.
+                             game.intTicks = 1000;
+                         });
+    }
     window.show();
     return QApplication::exec();
 }
