@@ -28,6 +28,7 @@ void WellCanvas::ensureImage() {
     const qreal dpr = devicePixelRatioF();
     const QSize size = (innerRect().size() * dpr).expandedTo(QSize(1, 1));
     if (image_.size() == size && qFuzzyCompare(imageDpr_, dpr)) return;
+    ++changes_;
     endDrawing();
     imageDpr_ = dpr;
     QImage fresh(size, QImage::Format_RGB32);
@@ -41,6 +42,7 @@ void WellCanvas::ensureImage() {
 }
 
 void WellCanvas::setScale(double width, double height) {
+    ++changes_;
     scaleWidth_ = width;
     scaleHeight_ = height;
 }
@@ -117,6 +119,7 @@ void WellCanvas::endDrawing() const {
 // normal priority, so it runs before the window's repaint, which Qt posts at low priority.
 void WellCanvas::clear() {
     ensureImage();
+    ++changes_;
     endDrawing();
     batchDue_ = QRect();
     if (!before_.isNull()) {
@@ -202,6 +205,7 @@ bool WellCanvas::shows(const QRect& rect, QRgb border, int width, QRgb inside) c
 
 void WellCanvas::line(double x1, double y1, double x2, double y2, Color color) {
     ensureImage();
+    ++changes_;
     const int width = std::max(1, qRound(devicePixelRatioF()));
     QPainter& p = drawing();
     p.setPen(Qt::NoPen);
@@ -224,6 +228,7 @@ void WellCanvas::line(double x1, double y1, double x2, double y2, Color color) {
 
 void WellCanvas::box(double x1, double y1, double x2, double y2, Color color) {
     ensureImage();
+    ++changes_;
     const QRect r = deviceRect(x1, y1, x2, y2);
     const int width = std::max(1, qRound(devicePixelRatioF()));
     if (shows(r, toQColor(color).rgb(), width, toQColor(fill_).rgb())) return;
@@ -236,6 +241,7 @@ void WellCanvas::box(double x1, double y1, double x2, double y2, Color color) {
 
 void WellCanvas::solidBox(double x1, double y1, double x2, double y2, Color color) {
     ensureImage();
+    ++changes_;
     const QRect r = deviceRect(x1, y1, x2, y2);
     const QRgb rgb = toQColor(color).rgb();
     if (shows(r, rgb, 0, rgb)) return;

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
+#include <cstdint>
 
 #include "engine/Colors.h"
 
@@ -26,7 +27,10 @@ class WellCanvas : public QWidget {
     void setScale(double width, double height);
     double scaleWidth() const { return scaleWidth_; }
     double scaleHeight() const { return scaleHeight_; }
-    void setFillColor(Color color) { fill_ = color; }
+    void setFillColor(Color color) {
+        fill_ = color;
+        ++changes_;
+    }
     // Setting the back colour wipes the picture, as clear() does.
     void setBackColor(Color color);
     Color backColor() const { return back_; }
@@ -50,6 +54,11 @@ class WellCanvas : public QWidget {
       private:
         WellCanvas& canvas_;
     };
+
+    // Counts the calls that draw or may change what a drawing call draws (a clear, a line, a
+    // box, another scale, fill colour or size): a caller that drew last knows the picture as
+    // long as the count stays where its drawing left it.
+    uint64_t changes() const { return changes_; }
 
     // The picture as it shows, one pixel per logical pixel of the inner area.
     QImage picture() const;
@@ -83,6 +92,7 @@ class WellCanvas : public QWidget {
     double scaleHeight_ = 7760;
     Color back_ = kBlack;
     Color fill_ = 0x00FFFFC0;
+    uint64_t changes_ = 0;
 };
 
 }  // namespace zelmora

@@ -33,20 +33,36 @@ void WellPainter::drawGrid(WellCanvas& canvas, const Game& g) {
 }
 
 void WellPainter::drawFigure(WellCanvas& canvas, const Game& g) {
-    const WellCanvas::Batch batch(canvas);
-    const int e = g.bytX - 1;
-    const int d = g.bytY == 0 ? 0 : g.bytY - 1;
-    for (int i = e; i <= e + 5; ++i)
-        for (int j = d; j <= d + 4; ++j) {
-            // The engine keeps the box inside the well; a cell beyond it is never read.
-            if (i < 0 || i >= Game::kWellColumns || j >= Game::kWellRows) continue;
-            const double x = (i - 4) * kPitch, y = j * kPitch;
-            const bool inBox = g.bytX <= i && i <= g.bytX + 3 && g.bytY <= j && j <= g.bytY + 3;
-            if (inBox && g.Array_Figure[i - g.bytX][j - g.bytY])
-                canvas.box(x + 28, y + 28, x + 222, y + 222, kFigureCell);
-            else if (!g.Array_C[i][j] && 3 <= i && i <= g.bytMaxX - 3)
-                canvas.solidBox(x + 28, y + 28, x + 222, y + 222, kBlack);
-        }
+    // What was drawn before holds only while the canvas has had no other drawing since.
+    if (canvas_ != &canvas || canvas.changes() != canvasChanges_) {
+        drawn_ = {};
+        canvas_ = &canvas;
+    }
+    {
+        const WellCanvas::Batch batch(canvas);
+        const int e = g.bytX - 1;
+        const int d = g.bytY == 0 ? 0 : g.bytY - 1;
+        for (int i = e; i <= e + 5; ++i)
+            for (int j = d; j <= d + 4; ++j) {
+                // The engine keeps the box inside the well; a cell beyond it is never read.
+                if (i < 0 || i >= Game::kWellColumns || j >= Game::kWellRows) continue;
+                const double x = (i - 4) * kPitch, y = j * kPitch;
+                const bool inBox = g.bytX <= i && i <= g.bytX + 3 && g.bytY <= j && j <= g.bytY + 3;
+                Cell& drawn = drawn_[static_cast<size_t>(i)][static_cast<size_t>(j)];
+                if (inBox && g.Array_Figure[i - g.bytX][j - g.bytY]) {
+                    if (drawn == Cell::Figure) continue;
+                    canvas.box(x + 28, y + 28, x + 222, y + 222, kFigureCell);
+                    drawn = Cell::Figure;
+                } else if (!g.Array_C[i][j] && 3 <= i && i <= g.bytMaxX - 3) {
+                    if (drawn == Cell::Empty) continue;
+                    canvas.solidBox(x + 28, y + 28, x + 222, y + 222, kBlack);
+                    drawn = Cell::Empty;
+                } else {
+                    drawn = Cell::Unknown;
+                }
+            }
+    }
+    canvasChanges_ = canvas.changes();
 }
 
 }  // namespace zelmora

@@ -322,7 +322,7 @@ void MainWindow::Draw_Grid() {
 }
 
 void MainWindow::Draw_Figure() {
-    WellPainter::drawFigure(*ui_.picZelmora, game_);
+    wellPainter_.drawFigure(*ui_.picZelmora, game_);
 }
 
 QRect MainWindow::nextFigureRect() const {

@@ -8,6 +8,7 @@
 #include "engine/GameView.h"
 #include "records/StandingView.h"
 #include "ui/widgets/ControlTable.h"
+#include "ui/widgets/WellPainter.h"
 #include "ui/windows/MainWindowControls.h"
 #include "ui/windows/SideWindows.h"
 
@@ -132,6 +133,7 @@ class MainWindow : public QWidget, public GameView, public StandingView {
     ControlTable table_;
     MainWindowControls ui_;
     SideWindows side_;
+    WellPainter wellPainter_;
     QPoint normalPlace_;  // the frame's place in the normal state, to come back to
 };
 
