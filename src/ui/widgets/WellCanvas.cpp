@@ -231,11 +231,10 @@ void WellCanvas::box(double x1, double y1, double x2, double y2, Color color) {
     ++changes_;
     const QRect r = deviceRect(x1, y1, x2, y2);
     const int width = std::max(1, qRound(devicePixelRatioF()));
-    if (shows(r, toQColor(color).rgb(), width, toQColor(fill_).rgb())) return;
-    QPainter& p = drawing();
-    p.fillRect(r.intersected(image_.rect()), toQColor(color));
-    const QRect inside = r.adjusted(width, width, -width, -width);
-    if (inside.isValid()) p.fillRect(inside.intersected(image_.rect()), toQColor(fill_));
+    const QRgb border = toQColor(color).rgb(), inside = toQColor(fill_).rgb();
+    if (shows(r, border, width, inside)) return;
+    fill(r, border);
+    fill(r.adjusted(width, width, -width, -width), inside);
     repaintDevice(r.intersected(image_.rect()));
 }
 
@@ -245,8 +244,19 @@ void WellCanvas::solidBox(double x1, double y1, double x2, double y2, Color colo
     const QRect r = deviceRect(x1, y1, x2, y2);
     const QRgb rgb = toQColor(color).rgb();
     if (shows(r, rgb, 0, rgb)) return;
-    drawing().fillRect(r.intersected(image_.rect()), toQColor(color));
+    fill(r, rgb);
     repaintDevice(r.intersected(image_.rect()));
+}
+
+// A box's pixels are written as the painter fills a rectangle in an opaque colour on 32-bit
+// pixels, without a painter opened for it.
+void WellCanvas::fill(const QRect& rect, QRgb colour) {
+    const QRect r = rect.intersected(image_.rect());
+    if (r.isEmpty()) return;
+    endDrawing();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(image_.scanLine(y)) + r.left(), r.width(),
+                    colour | 0xFF000000u);
 }
 
 QImage WellCanvas::picture() const {

@@ -78,6 +78,7 @@ class WellCanvas : public QWidget {
     void repaintChanges();
     void present(const QRect& logical);
     bool shows(const QRect& rect, QRgb border, int width, QRgb inside) const;
+    void fill(const QRect& rect, QRgb colour);
     void endBatch();
     QPainter& drawing();
     void endDrawing() const;
