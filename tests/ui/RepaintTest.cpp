@@ -2,14 +2,19 @@
 #include <QImage>
 #include <QLabel>
 #include <QScreen>
+#include <QStyleFactory>
 #include <QTest>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "MainWindowFixture.h"
 #include "support/LoopTurn.h"
 #include "ui/widgets/CaptionLabel.h"
+#include "ui/widgets/ControlLook.h"
+#include "ui/widgets/GameStyle.h"
+#include "ui/widgets/PadButton.h"
 #include "ui/widgets/Twips.h"
 #include "ui/widgets/WellCanvas.h"
 
@@ -249,6 +254,41 @@ TEST(DirectRepaints, LeaveTheWidgetsOverTheLabelAsTheyShow) {
         const QImage screen = onScreenOf(window);
         ASSERT_FALSE(screen.isNull());
         EXPECT_TRUE(screen == rgb(window.grab().toImage()));
+    }
+}
+
+// A pad button's new colour reaches the screen as a repaint of the button would put it there,
+// also when its face leaves the corners to what lies beneath (a style with round buttons), and
+// again when the colour comes back.
+TEST(DirectRepaints, ShowAPadButtonsNewColourAsARepaintDoes) {
+    constexpr Color kGrey = 0x00808080;  // the pad's own colour
+    GameStyle game;
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    ASSERT_NE(fusion, nullptr);
+    const struct Case {
+        const char* what;
+        QStyle* style;
+    } cases[] = {{"a face that covers its place", &game},
+                 {"a face with round corners", fusion.get()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        window.resize(120, 60);
+        window.setAutoFillBackground(true);
+        setBackColor(&window, kBlue);
+        PadButton button(QStringLiteral("<"), &window);
+        button.setStyle(c.style);
+        button.setGeometry(10, 10, 33, 17);
+        setBackColor(&button, kGrey);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        for (const Color colour : {kGreen, kGrey, kGreen}) {
+            button.setFaceColor(colour);
+            const QImage screen = onScreenOf(window);
+            ASSERT_FALSE(screen.isNull());
+            EXPECT_TRUE(screen == rgb(window.grab().toImage()));
+        }
     }
 }
 
