@@ -103,8 +103,8 @@ void WellCanvas::endBatch() {
     batchDue_ = QRect();
 }
 
-// One painter stays open on the picture from the first drawing call until the picture is read
-// or shown: a figure's cells, the grid's lines and the well's cells are drawn on it in turn.
+// One painter stays open on the picture from the first line until the picture is read, shown or
+// filled: the grid's lines are drawn on it in turn (boxes are filled without it).
 QPainter& WellCanvas::drawing() {
     if (!painter_.isActive()) painter_.begin(&image_);
     return painter_;
@@ -234,7 +234,10 @@ void WellCanvas::box(double x1, double y1, double x2, double y2, Color color) {
     const QRgb border = toQColor(color).rgb(), inside = toQColor(fill_).rgb();
     if (shows(r, border, width, inside)) return;
     fill(r, border);
-    fill(r.adjusted(width, width, -width, -width), inside);
+    // A box too small for an inside is all border (an inverted rectangle would be filled as if
+    // turned the right way round).
+    const QRect insideRect = r.adjusted(width, width, -width, -width);
+    if (insideRect.isValid()) fill(insideRect, inside);
     repaintDevice(r.intersected(image_.rect()));
 }
 
