@@ -3,16 +3,27 @@ JOBS   ?= $(shell nproc)
 WERROR ?= OFF
 CMAKE_FLAGS = -G Ninja -DZELMORA_WERROR=$(WERROR)
 
-.PHONY: run test setup build lint test-sanitize fuzz bench e2e readme-pictures clean install uninstall package
+.PHONY: run test setup setup-run game build lint test-sanitize fuzz bench e2e readme-pictures clean install uninstall package
 
+# What the tests need besides what the game needs; setup-run installs only the latter.
 setup:
-	@bash scripts/setup.sh
+	@bash scripts/setup.sh test
+
+setup-run:
+	@bash scripts/setup.sh run
+
+# The program folder, its icons and nothing more: without the tests and benchmarks unless an
+# earlier `make test` configured the build with them.
+game: setup-run
+	@test -f build/CMakeCache.txt || cmake -S . -B build $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DZELMORA_TESTS=OFF -DZELMORA_BENCH=OFF >/dev/null
+	@cmake --build build -j $(JOBS) --target zelmora zelmora_sounds zelmora_icons
 
 build: setup
-	@cmake -S . -B build $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B build $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELMORA_TESTS=ON -DZELMORA_BENCH=ON >/dev/null
 	@cmake --build build -j $(JOBS)
 
-run: build
+run: game
 	@bash scripts/run.sh build/game/zelmora
 
 test: build
@@ -55,14 +66,14 @@ fuzz: setup
 PREFIX ?=
 override PREFIX := $(value PREFIX)
 export PREFIX
-install: build
+install: game
 	@bash scripts/install.sh install build/game build/icons/hicolor
 
 uninstall:
 	@bash scripts/install.sh uninstall
 
 # One archive for players: build/zelmora-xii-velk-VERSION-linux-x86_64.tar.gz.
-package: build
+package: game
 	@cmake --build build --target zelmora_package
 
 bench: build

@@ -1,20 +1,50 @@
 #!/usr/bin/env bash
-# Installs what the build, the tests and the game need, only when something is missing.
+# Installs what is missing, and only that, for one purpose:
+#   setup.sh run    building and playing the game
+#   setup.sh test   that, and what the tests, the lint, the fuzzing and the benchmarks use
+# The test servers (SSH, Samba) are installed without being started or enabled: the tests start
+# their own, on loopback, and stop them by their PID.
 set -euo pipefail
 
-packages=(
+purpose=${1:-test}
+
+# Building and playing: the compiler, Qt and SDL, the fonts of the design, Qt's Wayland plugin
+# for a session without an X server.
+run_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev libxcb1-dev
+  qt6-base-dev libgl-dev libxcb1-dev qt6-wayland
   libsdl2-mixer-dev
+  fonts-wine fonts-liberation2
+)
+
+# The tests: GoogleTest and Google Benchmark, the sanitizers' and fuzzers' clang, the lint,
+# X servers and window managers for the end-to-end games, the shares (an SSH and a Samba server
+# with their FUSE clients), fake clocks, a profiler, the install checks.
+test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev clang-format clang-tidy
   xvfb xauth xdotool openbox xfwm4 wmctrl imagemagick x11-utils x11-xserver-utils linux-perf
-  weston xwayland qt6-wayland
-  fonts-wine fonts-liberation2
+  weston xwayland
   desktop-file-utils libglib2.0-bin
   openssh-server openssh-client sshfs fuse3
   samba smbnetfs faketime iproute2
 )
+
+# The services that packages of the test list start and enable on install: kept off when this
+# setup installs the package; a package the machine had already is left as it is.
+declare -A services_of=(
+  [openssh-server]="ssh.service ssh.socket"
+  [samba]="smbd.service nmbd.service samba-ad-dc.service"
+)
+
+case "$purpose" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -22,9 +52,46 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
+echo "Installing for $purpose: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
+
+new_services=()
+for p in "${missing[@]}"; do
+  [ -n "${services_of[$p]:-}" ] && read -r -a units <<<"${services_of[$p]}" && new_services+=("${units[@]}")
+done
+
+# While installing, invoke-rc.d asks policy-rc.d whether a service may start: 101 says no. A
+# policy the machine has already is kept and put back.
+policy=/usr/sbin/policy-rc.d
+saved_policy=""
+restore_policy() {
+  if [ -n "$saved_policy" ]; then
+    $sudo mv -f "$saved_policy" "$policy"
+  else
+    $sudo rm -f "$policy"
+  fi
+}
+if [ ${#new_services[@]} -gt 0 ]; then
+  if [ -e "$policy" ]; then
+    saved_policy=$(mktemp /usr/sbin/policy-rc.d.zelmora.XXXXXX)
+    $sudo cp -p "$policy" "$saved_policy"
+  fi
+  printf '#!/bin/sh\n# Written by the game'"'"'s setup while it installs test servers.\nexit 101\n' |
+    $sudo tee "$policy" >/dev/null
+  $sudo chmod 755 "$policy"
+  trap restore_policy EXIT
+fi
+
 $sudo apt-get update -q
 $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+
+# The package's own postinst enabled its units with systemd: disabled again, and stopped should
+# anything have started them all the same.
+if [ ${#new_services[@]} -gt 0 ] && [ -d /run/systemd/system ]; then
+  for unit in "${new_services[@]}"; do
+    [ -n "$(systemctl list-unit-files --no-legend "$unit" 2>/dev/null)" ] || continue
+    $sudo systemctl disable --now --quiet "$unit" 2>/dev/null || true
+  done
+fi
