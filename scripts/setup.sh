@@ -28,6 +28,7 @@ test_packages=(
   desktop-file-utils libglib2.0-bin
   openssh-server openssh-client sshfs fuse3
   samba smbnetfs faketime iproute2
+  at-spi2-core python3-pyatspi dbus-daemon
 )
 
 # The services that packages of the test list start and enable on install: kept off when this

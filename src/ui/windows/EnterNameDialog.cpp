@@ -54,6 +54,8 @@ EnterNameDialog::EnterNameDialog(QWidget* owner)
     QPalette text = txtName_->palette();
     text.setColor(QPalette::Text, toQColor(kBlack));
     txtName_->setPalette(text);
+    // The label names the box for assistive technologies, which otherwise call it only "text".
+    lblEnterName_->setBuddy(txtName_);
 
     cmdOk_ = new QPushButton(QStringLiteral("Ok"), this);
     cmdOk_->setObjectName(QStringLiteral("cmdOk"));

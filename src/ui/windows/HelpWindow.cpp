@@ -86,6 +86,9 @@ void HelpWindow::showPage() {
 void HelpWindow::Form_Load() {
     fitText();
     txtText_->setPlainText(strText);
+    // The page takes the focus while it is still a strip a word wide, where a screen reader reading
+    // the text's first line would say only its first word: the name carries the whole text.
+    txtText_->setAccessibleName(strText);
     // Outer edges: the left 20 twips right of the main window, the bottoms level.
     if (main_) {
         const QRect main = outerFrame(main_);

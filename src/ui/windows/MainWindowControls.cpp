@@ -71,6 +71,8 @@ struct Design {
     bool hidden = false;
     int interval = 0;  // a timer's milliseconds
     const char16_t* tag = nullptr;
+    // What a screen reader calls the control, where its caption does not say what it does.
+    const char16_t* spoken = nullptr;
 };
 
 // The window's controls in the window's order, which is their order of creation and of the help
@@ -234,7 +236,8 @@ constexpr Design kDesign[] = {
      .kind = ControlKind::PictureBox,
      .place = {120, 120, 3495, 6495},
      .tag = u"Удаляются только полностью заполненные горизонтальные линии. Одной фигуркой можно "
-            u"удалить от 1 до 4 линий."},
+            u"удалить от 1 до 4 линий.",
+     .spoken = u"Игровое поле"},
     {.name = "fraScore",
      .bind = bindTo<&Ui::fraScore>,
      .kind = ControlKind::Frame,
@@ -271,7 +274,8 @@ constexpr Design kDesign[] = {
      .place = {720, 240, 492, 255},
      .back = kButtonShadow,
      .font = {FontFace::TimesNewRoman, 9.75},
-     .tag = u"Вращение фигурки - Стрелка Вверх."},
+     .tag = u"Вращение фигурки - Стрелка Вверх.",
+     .spoken = u"Повернуть"},
     {.name = "cmdLeftRight",
      .index = 0,
      .bind = bindTo<&Ui::cmdLeftRight0>,
@@ -281,7 +285,8 @@ constexpr Design kDesign[] = {
      .place = {120, 600, 495, 255},
      .back = kButtonShadow,
      .font = {FontFace::TimesNewRoman, 9.75},
-     .tag = u"Перемещение фигурки влево - Стрелка Влево."},
+     .tag = u"Перемещение фигурки влево - Стрелка Влево.",
+     .spoken = u"Влево"},
     {.name = "cmdLeftRight",
      .index = 2,
      .bind = bindTo<&Ui::cmdLeftRight2>,
@@ -291,7 +296,8 @@ constexpr Design kDesign[] = {
      .place = {1320, 600, 495, 255},
      .back = kButtonShadow,
      .font = {FontFace::TimesNewRoman, 9.75},
-     .tag = u"Перемещение фигурки вправо - Стрелка Вправо."},
+     .tag = u"Перемещение фигурки вправо - Стрелка Вправо.",
+     .spoken = u"Вправо"},
     {.name = "cmdDown",
      .bind = bindTo<&Ui::cmdDown>,
      .kind = ControlKind::CommandButton,
@@ -300,7 +306,8 @@ constexpr Design kDesign[] = {
      .place = {720, 600, 492, 255},
      .back = kButtonShadow,
      .font = {FontFace::TimesNewRoman, 9.75},
-     .tag = u"Бросить фигурку - Стрелка Вниз."},
+     .tag = u"Бросить фигурку - Стрелка Вниз.",
+     .spoken = u"Бросить"},
     {.name = "tmrDown",
      .bind = bindTo<&Ui::tmrDown>,
      .kind = ControlKind::Timer,
@@ -528,8 +535,10 @@ void MainWindowControls::setup(QWidget* window, ControlTable& table) {
                           ? qobject_cast<QWidget*>(table.find(QString::fromLatin1(d.in)))
                           : window;
         QObject* control = create(d, window, in);
-        if (auto* widget = qobject_cast<QWidget*>(control); widget != nullptr && d.hidden)
-            widget->hide();
+        if (auto* widget = qobject_cast<QWidget*>(control)) {
+            if (d.hidden) widget->hide();
+            if (d.spoken != nullptr) widget->setAccessibleName(QString::fromUtf16(d.spoken));
+        }
         table.add(control, QString::fromLatin1(d.name), d.index, d.kind,
                   d.tag != nullptr ? QString::fromUtf16(d.tag) : QString());
         d.bind(*this, control, d.index);

@@ -7,6 +7,7 @@
 
 #include "ui/desktop/MapPlacement.h"
 #include "ui/desktop/ToolbarFrame.h"
+#include "ui/widgets/SideList.h"
 #include "ui/widgets/Twips.h"
 
 namespace zelmora {
@@ -53,7 +54,7 @@ void ToolWindow::activateMainWindow() {
 
 ListWindow::ListWindow(QWidget* mainWindow, const QString& name, const QString& title, double width,
                        double height, const QString& listName, const QFont& font, QColor text)
-    : ToolWindow(mainWindow, name, title, width, height), list_(new QListWidget(this)) {
+    : ToolWindow(mainWindow, name, title, width, height), list_(new SideList(this)) {
     list_->setObjectName(listName);
     list_->setGeometry(rect());
     list_->setFont(font);
