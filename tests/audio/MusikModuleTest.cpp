@@ -163,6 +163,12 @@ TEST(PlaySoundDeathTest, WithoutAnAudioDeviceEveryPlayIsSilent) {
         ::testing::ExitedWithCode(0), "");
 }
 
+// ALSA on a machine without a sound card, whatever the machine has: the tests' own set-up, read
+// before ALSA reads any other, in the child process that is about to load ALSA.
+void useAlsaWithoutCards() {
+    setenv("ALSA_CONFIG_PATH", ZELMORA_ALSA_WITHOUT_CARDS, 1);
+}
+
 // ALSA looking for a card that is not there prints its search on stderr unless it is held back;
 // the child's stderr must stay empty through the open and the plays after it.
 TEST(PlaySoundDeathTest, WithoutASoundCardAlsaPrintsNothingAndThePlaysAreSilent) {
@@ -174,8 +180,7 @@ TEST(PlaySoundDeathTest, WithoutASoundCardAlsaPrintsNothingAndThePlaysAreSilent)
     EXPECT_EXIT(
         {
             SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "alsa", SDL_HINT_OVERRIDE);
-            setenv("ALSA_PCM_CARD", "ZelmoraNoSuchCard", 1);
-            setenv("ALSA_CARD", "ZelmoraNoSuchCard", 1);
+            useAlsaWithoutCards();
             MusikModule musik;
             const SoundImage image = shippedSound("left1.wav");
             bool started = false;
@@ -194,8 +199,7 @@ TEST(PlaySoundDeathTest, AlsaMessagesAfterTheOpenAreLetThrough) {
     EXPECT_EXIT(
         {
             SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "alsa", SDL_HINT_OVERRIDE);
-            setenv("ALSA_PCM_CARD", "ZelmoraNoSuchCard", 1);
-            setenv("ALSA_CARD", "ZelmoraNoSuchCard", 1);
+            useAlsaWithoutCards();
             if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) std::exit(2);
             AlsaMessages::holdBack();
             AlsaMessages::letThrough();
@@ -207,7 +211,8 @@ TEST(PlaySoundDeathTest, AlsaMessagesAfterTheOpenAreLetThrough) {
             void* pcm = nullptr;
             std::exit(pcmOpen(&pcm, "default", 0, 0) < 0 ? 0 : 4);
         },
-        ::testing::ExitedWithCode(0), "ALSA lib .*cannot find card 'ZelmoraNoSuchCard'");
+        ::testing::ExitedWithCode(0),
+        "ALSA lib [^ ]*:[0-9]+:\\([a-z_]+\\) [Cc]annot find card 'ZelmoraNoSuchCard'");
 }
 
 // With the device open, the system and a terminal can still end the program. The signals start
