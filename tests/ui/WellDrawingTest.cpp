@@ -94,6 +94,34 @@ TEST_F(WellDrawingTest, TheFallingFigureRepaintsOnlyAroundItself) {
     EXPECT_EQ(at(2250, 1375), kGrid) << "grid lines are never touched";
 }
 
+// A figure that fills its whole box, moved one step each way the player or the fall moves it:
+// every cell it left is black again at once, not at the next landing's full repaint.
+TEST_F(WellDrawingTest, AMovedFigureLeavesNoGhostWhereItWas) {
+    const struct {
+        const char* move;
+        int dx, dy;
+    } moves[] = {{"left", -1, 0}, {"right", 1, 0}, {"down", 0, 1}};
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.move);
+        game().Array_C = {};
+        window->Draw_Array_C();
+        window->Draw_Grid();
+        for (auto& column : game().Array_Figure) column = {true, true, true, true};
+        game().bytX = 9;
+        game().bytY = 4;
+        window->Draw_Figure();
+        game().bytX = static_cast<uint8_t>(9 + m.dx);
+        game().bytY = static_cast<uint8_t>(4 + m.dy);
+        window->Draw_Figure();
+        for (int c = 8; c <= 14; ++c)
+            for (int r = 3; r <= 9; ++r) {
+                const bool now = game().bytX <= c && c <= game().bytX + 3 && game().bytY <= r &&
+                                 r <= game().bytY + 3;
+                EXPECT_EQ(cellMiddle(c, r), now ? kPaleCyan : kBlack) << c << ", " << r;
+            }
+    }
+}
+
 TEST_F(WellDrawingTest, CellsOutsideTheRepaintWindowKeepTheirPicture) {
     window->Draw_Array_C();
     game().Array_Figure[1][0] = true;
