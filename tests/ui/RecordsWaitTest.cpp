@@ -1,10 +1,14 @@
 #include <QDir>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QImage>
 #include <QListWidget>
 #include <QLockFile>
+#include <QScreen>
 #include <QTimer>
 
 #include "MainWindowFixture.h"
+#include "ui/widgets/CaptionLabel.h"
 
 namespace zelmora::testing {
 namespace {
@@ -56,6 +60,50 @@ TEST_F(MainWindowFixture, TheWindowKeepsPaintingAndStaysOpenWhileTheGameEndAwait
     const auto bytes = readWholeFile(controller->recordsTable().filePath().toStdString());
     ASSERT_TRUE(bytes);
     EXPECT_NE(bytes->find("Painter\r\n 500 \r\n"), std::string::npos) << *bytes;
+}
+
+// What the timers draw straight into the window while the game's end awaits the records lock is
+// on the screen during the wait, not only once it ends. On a real X server (on_x.sh) the screen
+// holds only what was flushed to it; elsewhere the test sees the window's own pixels.
+TEST_F(MainWindowFixture, WhatIsDrawnWhileTheRecordsLockIsAwaitedReachesTheScreen) {
+    controller->Form_Load();
+    ui().tmrDown->setEnabled(false);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    controller->recordsTable().setLockTiming({.staleMs = 60000, .waitMs = 5000, .retryMs = 10});
+
+    QLockFile otherCopy(controller->recordsTable().lockPath());
+    auto* label = qobject_cast<CaptionLabel*>(ui().lblScore);
+    ASSERT_NE(label, nullptr);
+    const QRect place(label->mapTo(window, QPoint(0, 0)), label->size());
+    QImage shown, drawn;
+    bool lockWasHeld = false;
+    QString caption;
+    controller->askPlayerName = [&]() -> std::optional<QString> {
+        EXPECT_TRUE(otherCopy.tryLock(0));
+        // While the game waits: a caption changes, and a moment later the screen is read.
+        QTimer::singleShot(0, window, [&] { label->setCaption(QStringLiteral("98765")); });
+        QTimer::singleShot(300, window, [&] {
+            lockWasHeld = otherCopy.isLocked();
+            caption = label->text();
+            shown = QGuiApplication::primaryScreen()
+                        ->grabWindow(window->winId(), place.x(), place.y(), place.width(),
+                                     place.height())
+                        .toImage()
+                        .convertToFormat(QImage::Format_RGB32);
+            drawn = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            otherCopy.unlock();
+        });
+        return QStringLiteral("Painter");
+    };
+    playAgain = false;
+    controller->Finish_Game(500);
+
+    ASSERT_TRUE(lockWasHeld) << "the screen was read after the wait";
+    ASSERT_EQ(caption, QStringLiteral("98765"));
+    ASSERT_FALSE(drawn.isNull());
+    EXPECT_EQ(shown.size(), drawn.size());
+    EXPECT_TRUE(shown == drawn) << "the new caption did not reach the screen during the wait";
 }
 
 // A result the shared file could not take stands in the records list in grey, with a word why,

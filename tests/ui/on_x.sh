@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The repaint tests once more on a real X server (Xvfb, no window manager): there the screen is
-# what the program flushed to the server, not its backing store, so a drawing that never reaches
-# the server fails them.
+# The repaint tests, and the records wait's, once more on a real X server (Xvfb, no window
+# manager): there the screen is what the program flushed to the server, not its backing store, so
+# a drawing that never reaches the server fails them.
 # usage: on_x.sh UI_TESTS_PROGRAM
 set -euo pipefail
 program=${1:?usage: on_x.sh UI_TESTS_PROGRAM}
@@ -25,4 +25,4 @@ for ((i = 0; i < 200; i++)); do
 done
 [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
-    "$program" --gtest_filter='RepaintTest.*:WellCanvasRepaints.*:DirectRepaints.*'
+    "$program" --gtest_filter='RepaintTest.*:WellCanvasRepaints.*:DirectRepaints.*:MainWindowFixture.*RecordsLock*'
