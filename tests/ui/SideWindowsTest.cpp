@@ -280,6 +280,51 @@ TEST_F(FocusReturn, AClickOnTheFutureCanvasActivatesTheMainWindow) {
     EXPECT_TRUE(mainActive());
 }
 
+// Stands in for a window manager that passes over the program's request for the main window
+// while it is still giving a clicked window the focus: the first time `main` is activated, the
+// clicked window is active again at once, and the program hears nothing of that, as of a window
+// that never stopped being active.
+class PassingOver : public QObject {
+  public:
+    PassingOver(QWidget& main, QWidget& clicked) : main_(main), clicked_(clicked) {
+        main.installEventFilter(this);
+        clicked.installEventFilter(this);
+    }
+    bool passedOver = false;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::WindowActivate) return QObject::eventFilter(watched, event);
+        if (watched == &main_ && !passing_) {
+            passing_ = true;
+            clicked_.activateWindow();
+        } else if (watched == &clicked_ && passing_ && !passedOver) {
+            passedOver = true;
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QWidget& main_;
+    QWidget& clicked_;
+    bool passing_ = false;
+};
+
+// The request for the main window after a click on a side window is made once more a moment
+// later, so that the arrow keys end up with the main window even where the first was passed over.
+TEST_F(FocusReturn, AClickOnASideWindowGetsTheMainWindowActiveEvenWhereTheFirstRequestIsLost) {
+    FutureWindow future(&main);
+    future.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&future));
+    future.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&future));
+    const PassingOver windowManager(main, future);
+    QTest::mouseClick(future.windowHandle(), Qt::LeftButton, {}, QPoint(50, 100));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windowManager.passedOver; }));
+    EXPECT_TRUE(mainActive());
+}
+
 TEST(AppIcon, ComesInFourSizesShowingTheWellAndAFallingFigure) {
     const QIcon icon = appIcon();
     for (int size : {16, 32, 48, 64}) {
