@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QTest>
 
@@ -52,6 +53,27 @@ TEST_F(MainWindowShellTest, AutoLinesTheSideWindowsUpBesideTheMainWindow) {
     EXPECT_EQ(future()->frameGeometry().top(), main.top());
     ui().chkAuto->setChecked(true);
     EXPECT_EQ(future()->frameGeometry().left(), window->frameGeometry().right() + 1 + gap);
+}
+
+// The window has no maximised or full-screen state: one the window system gives it anyway is
+// undone, and the window stands where it stood, at its own size.
+TEST_F(MainWindowShellTest, AMaximiseOrFullScreenIsUndoneWhereTheWindowStood) {
+    const struct {
+        const char* what;
+        Qt::WindowState state;
+        QPoint place;
+    } cases[] = {{"maximised", Qt::WindowMaximized, {640, 120}},
+                 {"full screen", Qt::WindowFullScreen, {520, 90}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->move(c.place);
+        QApplication::processEvents();
+        const QRect before = window->geometry();
+        window->setWindowState(c.state);
+        QApplication::processEvents();
+        EXPECT_EQ(window->windowState(), Qt::WindowNoState);
+        EXPECT_EQ(window->geometry(), before);
+    }
 }
 
 TEST_F(MainWindowShellTest, ExitClosesTheMainWindowAndUnloadsTheSideWindows) {

@@ -375,8 +375,9 @@ void MainWindow::Form_Resize() {
     // The window has no maximised state; a window manager that maximises it anyway is undone.
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
         const QPoint place = normalPlace_;
+        widenedByOthers_.invalidate();
         setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-        move(place);
+        setGeometry(QRect(place, kClientSize));
         return;
     }
     const bool minimized = isMinimized();
@@ -387,7 +388,10 @@ void MainWindow::Form_Resize() {
         for (QWidget* w : {side_.records(), side_.statistic(), side_.future()})
             if (w->isVisible())
                 w->setWindowState(minimized ? Qt::WindowMinimized : Qt::WindowNoState);
-    if (windowState() == Qt::WindowNoState && size() != kClientSize) resize(kClientSize);
+    if (windowState() == Qt::WindowNoState && size() != kClientSize) {
+        widenedByOthers_.start();
+        resize(kClientSize);
+    }
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
@@ -397,9 +401,12 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 void MainWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    // A window manager maximising the window moves and widens it before it says so.
-    if (windowState() == Qt::WindowNoState && size() == kClientSize)
-        normalPlace_ = frameGeometry().topLeft();
+    // A window manager maximising the window or making it full-screen moves and widens it before
+    // it says so; one that widens it first (xfwm4) moves it after its size has been put back.
+    // Neither place is the player's.
+    const bool maximising = widenedByOthers_.isValid() && widenedByOthers_.elapsed() < 2000;
+    if (windowState() == Qt::WindowNoState && size() == kClientSize && !maximising)
+        normalPlace_ = geometry().topLeft();
 }
 
 void MainWindow::changeEvent(QEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 #include <vector>
@@ -134,7 +135,8 @@ class MainWindow : public QWidget, public GameView, public StandingView {
     MainWindowControls ui_;
     SideWindows side_;
     WellPainter wellPainter_;
-    QPoint normalPlace_;  // the frame's place in the normal state, to come back to
+    QPoint normalPlace_;             // the client area's place in the normal state, to come back to
+    QElapsedTimer widenedByOthers_;  // since the window manager last widened the window unasked
 };
 
 }  // namespace zelmora
