@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -127,7 +128,10 @@ class DeviceRest : public ::testing::Test {
         int channels = 0;
         ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
         ASSERT_TRUE(SDL_AUDIO_ISSIGNED(format));
-        MusikModule::letDeviceRest([this](std::function<void()> look) { handBack.post(look); });
+        MusikModule::letDeviceRest([this](std::function<void()> look) {
+            ++looks;
+            handBack.post(look);
+        });
     }
     void TearDown() override { MusikModule::letDeviceRest({}); }
 
@@ -143,6 +147,7 @@ class DeviceRest : public ::testing::Test {
     }
 
     HandBack handBack;
+    std::atomic<int> looks{0};  // handed to the playing thread, from either thread
     MusikModule musik;
 };
 
@@ -178,6 +183,27 @@ TEST_F(DeviceRest, ASoundAskedForAtRestPlaysWholeAndOnTime) {
     // player would hear as late.
     EXPECT_LT(buffers.front().at - asked, 100ms);
     EXPECT_TRUE(wholeThenSilent(joined(buffers), 0, samplesOf(sound)));
+}
+
+// A sound replaced and then the newest ending hand two looks at the device over, which the
+// playing thread may run only once all is quiet: the second finds the device resting already,
+// and the next sound still wakes it.
+TEST_F(DeviceRest, TwoLooksAtAQuietDeviceLeaveItToWakeAtTheNextSound) {
+    ASSERT_TRUE(musik.Play_Sound(shippedSound("zelmora1.wav")));
+    looks = 0;
+    ASSERT_TRUE(musik.Play_Sound(shippedSound("down1.WAV")));
+    const auto giveUp = Clock::now() + 5s;
+    while (looks < 2 && Clock::now() < giveUp) std::this_thread::sleep_for(5ms);
+    ASSERT_EQ(looks, 2) << "one look at the replacement, one at the newest's end";
+    ASSERT_EQ(Mix_Playing(-1), 0);
+    handBack.run();
+    ASSERT_TRUE(MusikModule::deviceResting());
+
+    const Output out;
+    const SoundImage sound = shippedSound("rotate1.wav");
+    ASSERT_TRUE(musik.Play_Sound(sound));
+    ASSERT_TRUE(untilResting());
+    EXPECT_TRUE(wholeThenSilent(joined(out.buffers()), 0, samplesOf(sound)));
 }
 
 TEST_F(DeviceRest, AtRestTheNewestSoundStillReplacesTheOnePlaying) {
