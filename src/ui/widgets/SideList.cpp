@@ -10,6 +10,7 @@ void SideList::currentChanged(const QModelIndex& current, const QModelIndex& pre
     if (hasFocus()) {
         QListWidget::currentChanged(current, previous);
     } else {
+        // NOLINTNEXTLINE(bugprone-parent-virtual-call): QListView's own part is what is left out
         QAbstractItemView::currentChanged(current, previous);
     }
 }
