@@ -180,6 +180,7 @@ int hold(const QString& folder, int ms, const zelmora::RecordsLock::Timing& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::signal(SIGXFSZ, SIG_IGN);  // as the game does
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if ((args.size() == 5 || args.size() == 6) && args[1] == "add")

@@ -57,6 +57,11 @@ class MainWindow : public QWidget, public GameView, public StandingView {
     QListWidget* recordsList();
     // The side-window boxes are ticked exactly when their windows show.
     void tickSideWindowBoxes();
+    // A word to the player over the well, about the records table (a game end that waits for
+    // it, a result not stored yet); an empty text takes it away, and so do `ms` milliseconds
+    // when given.
+    void showNotice(const QString& text, int ms = 0);
+    QString notice() const;
 
     // The window's steps of every start: its back turns black, the circle takes the colour the
     // rules drew, the layout (the same at every call), the pause label to fraControl's corner,
@@ -134,7 +139,9 @@ class MainWindow : public QWidget, public GameView, public StandingView {
     MainWindowControls ui_;
     SideWindows side_;
     WellPainter wellPainter_;
-    QPoint normalPlace_;  // the frame's place in the normal state, to come back to
+    QPoint normalPlace_;        // the frame's place in the normal state, to come back to
+    QLabel* notice_ = nullptr;  // made at its first word
+    int noticeShown_ = 0;       // words given: a timed one goes only if no other came since
 };
 
 }  // namespace zelmora
