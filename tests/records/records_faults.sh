@@ -28,7 +28,9 @@ skip() {
 
 # The cases on one mount of faultyfs: name | fault, a line of its control file | how the mount
 # reads and writes (cached: through the page cache, direct: direct I/O) | what the armed run
-# must do: fail (the table stays byte for byte), save (every result saved), or any.
+# must do: fail (the table stays byte for byte), save (every result saved), or any | the stale
+# time the writer is given, if not the game's own (its wait for a busy lock is four times that:
+# a lock that can never be made is awaited at every game end).
 fault_cases=(
     "fsync-eio|fsync-eio ZelmoraFathers.txt.tmp-*|cached|fail"
     "flush-eio|flush-eio ZelmoraFathers.txt.tmp-*|cached|fail"
@@ -39,8 +41,8 @@ fault_cases=(
     "write-dropped-direct|write-drop ZelmoraFathers.txt.tmp-*|direct|fail"
     "write-returns-0|write-zero ZelmoraFathers.txt.tmp-*|direct|fail"
     "write-enospc|write-enospc ZelmoraFathers.txt.tmp-*|cached|fail"
-    "owner-close-eio|flush-eio owner|cached|fail"
-    "beat-close-eio|flush-eio beat-*|cached|fail"
+    "owner-close-eio|flush-eio owner|cached|fail|1500"
+    "beat-close-eio|flush-eio beat-*|cached|fail|1500"
     "table-grows-while-read|grow ZelmoraFathers.txt size=10|direct|fail"
     "rename-needs-fsync|rename-unsynced ZelmoraFathers.txt.tmp-*|cached|save"
     "fsync-eio-once|fsync-eio ZelmoraFathers.txt.tmp-* times=1|cached|save"
@@ -49,11 +51,11 @@ fault_cases=(
 other_cases=(rename-held-past-stale mkdir-not-exclusive file-size-limit lock-name-squatted
     lock-name-squatted-owner leftover-sweep-through-link mixed-folder)
 
-declare -A fault_of=() io_of=() expect_of=()
+declare -A fault_of=() io_of=() expect_of=() stale_of=()
 all_cases=()
 for row in "${fault_cases[@]}"; do
-    IFS='|' read -r name fault io expect <<<"$row"
-    fault_of[$name]=$fault io_of[$name]=$io expect_of[$name]=$expect
+    IFS='|' read -r name fault io expect stale <<<"$row"
+    fault_of[$name]=$fault io_of[$name]=$io expect_of[$name]=$expect stale_of[$name]=$stale
     all_cases+=("$name")
 done
 all_cases+=("${other_cases[@]}")
@@ -270,10 +272,19 @@ fault_case() {
     : >"$ctl"
     mount_faulty "$back" "$mnt" "$ctl" ${options[@]+"${options[@]}"} || { problem "no mount"; return; }
     echo "$fault" >"$ctl"
-    play armed "$dir/home" add "$mnt/records" 1 3
+    play armed "$dir/home" add "$mnt/records" 1 3 ${stale_of[$name]}
     local hit
     hit=$(hits "${fault%% *}" "$ctl")
-    [ "$hit" -gt 0 ] || problem "the fault never hit: nothing was tested"
+    if [ "$expect" = save ]; then
+        # A fault that hits only a save done wrong: the trap itself must spring.
+        mkdir -p "$mnt/trap"
+        echo "unsynced" >"$mnt/trap/ZelmoraFathers.txt.tmp-trap"
+        ! mv "$mnt/trap/ZelmoraFathers.txt.tmp-trap" "$mnt/trap/ZelmoraFathers.txt" 2>/dev/null ||
+            [ "${fault%% *}" != rename-unsynced ] || problem "the fault does not catch a rename without fsync"
+        rm -rf "$mnt/trap"
+    else
+        [ "$hit" -gt 0 ] || problem "the fault never hit: nothing was tested"
+    fi
     check_saved_in "$back/records/ZelmoraFathers.txt" armed
     case $expect in
         fail)
@@ -398,7 +409,7 @@ squatted() {
     check_fingerprint "$dir/lock-before" "$lock" "${@/#/$lock/}"
     check_saved_in "$folder/ZelmoraFathers.txt" armed
     grep -qx "pending w1-1" "$dir/out-armed" || problem "the result was not reported pending while the lock's name was taken"
-    mv "$lock" "$folder/moved-away"
+    [ ! -e "$lock" ] || mv "$lock" "$folder/moved-away"
     play next "$dir/home" start "$folder"
     check_final "$folder/ZelmoraFathers.txt" "" next w1-1
     for f in "$@"; do
