@@ -337,33 +337,39 @@ case_rename-held-past-stale() {
     echo "holder saved $(saved_by holder | wc -l) of 1, waiter $(saved_by waiter | wc -l) of 3" >"$dir/summary"
 }
 
-# Two computers whose client answers mkdir with 0 where the folder exists (it takes the name for
-# absent from its cache): a lock folder is then "made" by two copies at once, and only the
-# exclusive creation of the owner file keeps them apart.
+# A computer whose client answers mkdir with 0 where the folder exists (it does not see the
+# folder yet and passes the mkdir on as a plain create): the game there "makes" the lock folder
+# that a copy on another computer holds, and only the
+# exclusive creation of the owner file keeps the two apart. The holder must keep its lock, the
+# other copy wait for it and then save.
 case_mkdir-not-exclusive() {
-    local back=$dir/back h
+    local back=$dir/back
     setup_folder "$back/records"
-    for h in 1 2; do
-        echo "mkdir-always ZelmoraFathers.txt.lock*" >"$dir/c$h"
-        mount_faulty "$back" "$dir/m$h" "$dir/c$h" --negative-timeout 2 || { problem "no mount"; return; }
+    : >"$dir/c1"
+    echo "mkdir-always ZelmoraFathers.txt.lock times=1" >"$dir/c2"
+    mount_faulty "$back" "$dir/m1" "$dir/c1" || { problem "no mount"; return; }
+    mount_faulty "$back" "$dir/m2" "$dir/c2" || { problem "no mount"; return; }
+    play_bg holder "$dir/home1" hold "$dir/m1/records" 3000
+    for _ in $(seq 100); do
+        grep -qsx held "$dir/out-holder" && break
+        sleep 0.1
     done
-    for h in 1 2 3 4; do play_bg "w$h" "$dir/home$h" add "$dir/m$(((h + 1) / 2))/records" "$h" 6; done
+    grep -qsx held "$dir/out-holder" || problem "the holder did not take the lock: $(cat "$dir/err-holder")"
+    play_bg waiter "$dir/home2" add "$dir/m2/records" 2 3
     wait_bg
-    check_saved_in "$back/records/ZelmoraFathers.txt" w1 w2 w3 w4
-    for h in 1 2; do : >"$dir/c$h"; done
-    local results=()
-    for h in 1 2 3 4; do
-        play "next$h" "$dir/home$h" start "$dir/m$(((h + 1) / 2))/records"
-        [ "$(cat "$dir/status-next$h")" = 0 ] || problem "w$h's next start left results pending"
-        results+=($(seq -f "w$h-%g" 6))
-    done
-    check_final "$back/records/ZelmoraFathers.txt" "" next4 "${results[@]}"
+    [ "$(hits mkdir-always "$dir/c2")" -gt 0 ] ||
+        problem "mkdir never answered 0 over the holder's lock folder: nothing was tested"
+    [ "$(cat "$dir/status-holder")" = 0 ] ||
+        problem "the holder lost its lock to the copy whose mkdir was not exclusive: $(cat "$dir/err-holder")"
+    check_saved_in "$back/records/ZelmoraFathers.txt" waiter
+    [ "$(saved_by waiter | wc -l)" -eq 3 ] || problem "the waiter did not save all 3 once the lock was free"
+    : >"$dir/c2"
+    play next "$dir/home2" start "$dir/m2/records"
+    check_final "$back/records/ZelmoraFathers.txt" "" next w2-1 w2-2 w2-3
     check_fingerprint "$dir/foreign-before" $(foreign_files "$back/records")
     unmount_faulty "$dir/m1"
     unmount_faulty "$dir/m2"
-    local saved=0
-    for h in 1 2 3 4; do saved=$((saved + $(saved_by "w$h" | wc -l))); done
-    echo "$saved of 24 reported saved, mkdir answered 0 over an existing folder $(($(hits mkdir-always "$dir/c1") + $(hits mkdir-always "$dir/c2"))) times" >"$dir/summary"
+    echo "mkdir answered 0 over the held lock $(hits mkdir-always "$dir/c2") times; holder status $(cat "$dir/status-holder"), waiter saved $(saved_by waiter | wc -l) of 3" >"$dir/summary"
 }
 
 # A file-size limit below the new table's size: the write fails with EFBIG (the game ignores

@@ -28,18 +28,16 @@ KIND is one of
                      to the size it would have had (zeros where nothing was there before)
     write-zero       write answers 0 bytes written
     write-enospc     write answers ENOSPC
-    mkdir-always     mkdir answers 0 when the folder exists already (not exclusive). The
-                     kernel asks only where it takes the name for absent: a second mount of
-                     the same folder whose --negative-timeout has not run out since it looked
+    mkdir-always     mkdir answers 0 when the folder exists already, as a client does that
+                     passes a plain create on for an exclusive one: a matching folder that
+                     another mount made is not there for this one (lookups answer ENOENT) until
+                     this one asks to make it, and that mkdir answers 0
     grow             getattr reports `size` (10) bytes at most, and reads go on past the end
                      of the file with more bytes, without end (a file that grows while read)
 
 Each fault that hits is logged as a line "KIND OP PATH" to --log (for a rename-hold: "KIND
 rename PATH" when the wait begins, "KIND done PATH" when the rename is carried out), flushed at
 once, so that a test can wait for it.
-
---negative-timeout S lets the kernel keep a name it found absent for S seconds (0) without
-asking again, as a network client's cache does.
 
 --direct-io opens every file with direct I/O: reads and writes go to this file system and not
 to the kernel's page cache, and reads past the size the file system reports are passed on.
@@ -49,6 +47,7 @@ import argparse
 import errno
 import fnmatch
 import os
+import stat
 import sys
 import threading
 import time
@@ -117,6 +116,8 @@ class FaultyFS(Operations):
         self.mutex = threading.Lock()
         # Backing paths written since their last fsync.
         self.unsynced = set()
+        # The folders (device, inode) that this mount made or asked to make.
+        self.made = set()
 
     # --- faults ---------------------------------------------------------------------------
     def _reload(self):
@@ -138,6 +139,14 @@ class FaultyFS(Operations):
         except ValueError as e:
             print("faultyfs: %s" % e, file=sys.stderr, flush=True)
             self.from_control = []
+
+    def armed(self, kind, path):
+        """Whether a fault of this kind for the path has calls left to hit, without counting."""
+        with self.mutex:
+            self._reload()
+            return any(f.kind == kind and f.matches(path) and
+                       (f.times is None or f.calls < f.after + f.times)
+                       for f in self.fixed + self.from_control)
 
     def fault(self, kind, op, *paths):
         """The fault of this kind that hits this call, or None."""
@@ -166,6 +175,9 @@ class FaultyFS(Operations):
 
     def getattr(self, path, fh=None):
         st = self._os(os.lstat, self.real(path))
+        if (stat.S_ISDIR(st.st_mode) and (st.st_dev, st.st_ino) not in self.made and
+                self.armed("mkdir-always", path)):
+            raise FuseOSError(errno.ENOENT)
         attrs = {key: getattr(st, key) for key in (
             "st_mode", "st_nlink", "st_uid", "st_gid", "st_size", "st_atime_ns",
             "st_mtime_ns", "st_ctime_ns", "st_blocks", "st_blksize", "st_rdev")}
@@ -197,11 +209,18 @@ class FaultyFS(Operations):
             os.mkdir(self.real(path), mode)
         except FileExistsError:
             if os.path.isdir(self.real(path)) and self.fault("mkdir-always", "mkdir", path):
+                self._made(path)
                 return 0
             raise FuseOSError(errno.EEXIST)
         except OSError as e:
             raise FuseOSError(e.errno)
+        self._made(path)
         return 0
+
+    def _made(self, path):
+        st = os.lstat(self.real(path))
+        with self.mutex:
+            self.made.add((st.st_dev, st.st_ino))
 
     def rmdir(self, path):
         return self._os(os.rmdir, self.real(path))
@@ -330,8 +349,6 @@ def main():
     parser.add_argument("--fault", action="append", default=[], help="KIND PATTERN [k=v...]")
     parser.add_argument("--log", help="where each fault that hits is logged")
     parser.add_argument("--direct-io", action="store_true")
-    parser.add_argument("--negative-timeout", type=float, default=0,
-                        help="seconds the kernel may take a name for absent without asking")
     args = parser.parse_args()
     try:
         fixed = parse_faults(args.fault)
@@ -341,7 +358,7 @@ def main():
     # No attribute or entry caching in the kernel: every call reaches the faults.
     FUSE(fs, args.mountpoint, raw_fi=True, foreground=True, nothreads=False,
          fsname="faultyfs", subtype="faultyfs", entry_timeout=0, attr_timeout=0,
-         negative_timeout=args.negative_timeout)
+         negative_timeout=0)
 
 
 if __name__ == "__main__":
