@@ -283,7 +283,7 @@ fault_case() {
             [ "${fault%% *}" != rename-unsynced ] || problem "the fault does not catch a rename without fsync"
         rm -rf "$mnt/trap"
     else
-        [ "$hit" -gt 0 ] || problem "the fault never hit: nothing was tested"
+        [ "$hit" -gt 0 ] || problem "the fault never hit (the call it fails was never made): nothing was tested"
     fi
     check_saved_in "$back/records/ZelmoraFathers.txt" armed
     case $expect in
