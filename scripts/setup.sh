@@ -26,7 +26,7 @@ test_packages=(
   xvfb xauth xdotool openbox xfwm4 wmctrl imagemagick x11-utils x11-xserver-utils linux-perf
   weston xwayland
   desktop-file-utils libglib2.0-bin
-  openssh-server openssh-client sshfs fuse3
+  openssh-server openssh-client sshfs fuse3 python3-fusepy
   samba smbnetfs faketime iproute2
 )
 
