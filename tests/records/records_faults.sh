@@ -32,20 +32,20 @@ skip() {
 # time the writer is given, if not the game's own (its wait for a busy lock is four times that:
 # a lock that can never be made is awaited at every game end).
 fault_cases=(
-    "fsync-eio|fsync-eio ZelmoraFathers.txt.tmp-*|cached|fail"
-    "flush-eio|flush-eio ZelmoraFathers.txt.tmp-*|cached|fail"
-    "rename-eio|rename-eio ZelmoraFathers.txt.tmp-*|cached|fail"
-    "rename-done-eio|rename-done-eio ZelmoraFathers.txt.tmp-*|cached|any"
-    "rename-noop|rename-noop ZelmoraFathers.txt.tmp-*|cached|fail"
-    "write-dropped|write-drop ZelmoraFathers.txt.tmp-*|cached|fail"
-    "write-dropped-direct|write-drop ZelmoraFathers.txt.tmp-*|direct|fail"
-    "write-returns-0|write-zero ZelmoraFathers.txt.tmp-*|direct|fail"
-    "write-enospc|write-enospc ZelmoraFathers.txt.tmp-*|cached|fail"
+    "fsync-eio|fsync-eio ZelmoraFathers.txt.zelmora-tmp-*|cached|fail"
+    "flush-eio|flush-eio ZelmoraFathers.txt.zelmora-tmp-*|cached|fail"
+    "rename-eio|rename-eio ZelmoraFathers.txt.zelmora-tmp-*|cached|fail"
+    "rename-done-eio|rename-done-eio ZelmoraFathers.txt.zelmora-tmp-*|cached|any"
+    "rename-noop|rename-noop ZelmoraFathers.txt.zelmora-tmp-*|cached|fail"
+    "write-dropped|write-drop ZelmoraFathers.txt.zelmora-tmp-*|cached|fail"
+    "write-dropped-direct|write-drop ZelmoraFathers.txt.zelmora-tmp-*|direct|fail"
+    "write-returns-0|write-zero ZelmoraFathers.txt.zelmora-tmp-*|direct|fail"
+    "write-enospc|write-enospc ZelmoraFathers.txt.zelmora-tmp-*|cached|fail"
     "owner-close-eio|flush-eio owner|cached|fail|1500"
     "beat-close-eio|flush-eio beat-*|cached|fail|1500"
     "table-grows-while-read|grow ZelmoraFathers.txt size=10|direct|fail"
-    "rename-needs-fsync|rename-unsynced ZelmoraFathers.txt.tmp-*|cached|save"
-    "fsync-eio-once|fsync-eio ZelmoraFathers.txt.tmp-* times=1|cached|save"
+    "rename-needs-fsync|rename-unsynced ZelmoraFathers.txt.zelmora-tmp-*|cached|save"
+    "fsync-eio-once|fsync-eio ZelmoraFathers.txt.zelmora-tmp-* times=1|cached|save"
 )
 # The cases with a procedure of their own (the functions case_NAME below).
 other_cases=(rename-held-past-stale mkdir-not-exclusive file-size-limit lock-name-squatted
@@ -278,8 +278,8 @@ fault_case() {
     if [ "$expect" = save ]; then
         # A fault that hits only a save done wrong: the trap itself must spring.
         mkdir -p "$mnt/trap"
-        echo "unsynced" >"$mnt/trap/ZelmoraFathers.txt.tmp-trap"
-        ! mv "$mnt/trap/ZelmoraFathers.txt.tmp-trap" "$mnt/trap/ZelmoraFathers.txt" 2>/dev/null ||
+        echo "unsynced" >"$mnt/trap/ZelmoraFathers.txt.zelmora-tmp-trap"
+        ! mv "$mnt/trap/ZelmoraFathers.txt.zelmora-tmp-trap" "$mnt/trap/ZelmoraFathers.txt" 2>/dev/null ||
             [ "${fault%% *}" != rename-unsynced ] || problem "the fault does not catch a rename without fsync"
         rm -rf "$mnt/trap"
     else
@@ -316,7 +316,7 @@ case_rename-held-past-stale() {
     : >"$dir/c2"
     mount_faulty "$back" "$dir/m1" "$dir/c1" || { problem "no mount"; return; }
     mount_faulty "$back" "$dir/m2" "$dir/c2" || { problem "no mount"; return; }
-    echo "rename-hold ZelmoraFathers.txt.tmp-* seconds=10 times=1" >"$dir/c1"
+    echo "rename-hold ZelmoraFathers.txt.zelmora-tmp-* seconds=10 times=1" >"$dir/c1"
     play_bg holder "$dir/home1" add "$dir/m1/records" 1 1
     for _ in $(seq 300); do
         grep -qs "^rename-hold rename" "$dir/c1.log" && break
