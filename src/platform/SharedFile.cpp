@@ -371,7 +371,10 @@ ProcessIdentity currentProcess() {
     std::getline(boot, me.machine);
     char ns[64] = {};
     const ssize_t length = ::readlink("/proc/self/ns/pid", ns, sizeof ns - 1);
-    if (length > 0) me.machine += " " + std::string(ns, static_cast<size_t>(length));
+    if (length > 0) {
+        me.machine += ' ';
+        me.machine.append(ns, static_cast<size_t>(length));
+    }
     me.pid = ::getpid();
     return me;
 }
