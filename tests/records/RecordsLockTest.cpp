@@ -486,6 +486,8 @@ struct NameCase {
     const char* what;
     std::function<void(const std::string& lock, const std::string& folder)> place;
     bool broken;  // the game's: broken once it stood still for the stale time
+    // Within the stale time only an empty folder goes, found without its owner for a while.
+    int staleMs = 300;
 };
 
 class AtTheLocksName : public ::testing::TestWithParam<NameCase> {};
@@ -499,7 +501,7 @@ TEST_P(AtTheLocksName, OnlyWhatTheGameMadeIsBroken) {
     c.place(lock, dir.path().toStdString());
     const auto before = snapshot(dir.path().toStdString());
     RecordsLock waiter(lock, dir.path().toStdString(),
-                       {.staleMs = 300, .waitMs = 2500, .ownerReadMs = 20}, {});
+                       {.staleMs = c.staleMs, .waitMs = 2500, .ownerReadMs = 20}, {});
     const auto taken = waiter.take();
     if (c.broken) {
         EXPECT_EQ(taken, RecordsLock::Result::Held);
@@ -531,6 +533,9 @@ const NameCase kNameCases[] = {
     {"AnEmptyFolder",
      [](const std::string& lock, const std::string&) { ASSERT_EQ(mkdir(lock.c_str(), 0777), 0); },
      true},
+    {"AnEmptyFolderWithinTheStaleTime",
+     [](const std::string& lock, const std::string&) { ASSERT_EQ(mkdir(lock.c_str(), 0777), 0); },
+     true, 60000},
     {"AGuardLeftEmptyByACopyThatDied",
      [](const std::string& lock, const std::string&) {
          gameLock(lock);
@@ -544,6 +549,13 @@ const NameCase kNameCases[] = {
          makeFile(lock + "/photo.jpg", "JFIF");
      },
      false},
+    {"APlayersFolderWithTwoFilesWithinTheStaleTime",
+     [](const std::string& lock, const std::string&) {
+         ASSERT_EQ(mkdir(lock.c_str(), 0777), 0);
+         makeFile(lock + "/notes.txt", "mine\n");
+         makeFile(lock + "/photo.jpg", "JFIF");
+     },
+     false, 60000},
     {"APlayersFile", [](const std::string& lock, const std::string&) { makeFile(lock, kOwner); },
      false},
     {"ALinkToAFolderHoldingALockOfTheGame",
