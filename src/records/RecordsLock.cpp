@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +29,7 @@ constexpr std::string_view kForeign = "<not the game's>";
 constexpr std::string_view kOwnerName = "owner";
 constexpr std::string_view kBeatPrefix = "beat-";
 constexpr size_t kTokenLength = 32;
+constexpr const char* kBeatThreadName = "records-beat";
 // However long the stale time, a waiter sees a living holder's beat change this often at least.
 constexpr int kLongestBeatMs = 1500;
 // A lock folder without its owner for this long was left empty, or is an old view of a lock
@@ -345,6 +347,8 @@ RecordsLock::Owner RecordsLock::owner() const {
 void RecordsLock::startBeat() {
     beatStop_ = false;
     beater_ = std::thread([this, every = beatEvery()] { beatLoop(every); });
+    // Named, so that it can be told apart among the process's threads.
+    static_cast<void>(::pthread_setname_np(beater_.native_handle(), kBeatThreadName));
 }
 
 void RecordsLock::stopBeat() {

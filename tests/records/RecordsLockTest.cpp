@@ -13,6 +13,7 @@
 #include <atomic>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -242,9 +243,14 @@ TEST(RecordsLock, AReleaseLeavesALockThatIsNoLongerOurs) {
 
 // --- The holder's beat ------------------------------------------------------------------------
 
+// The records locks' beat threads running in this process.
 size_t threadCount() {
-    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
-                                             std::filesystem::directory_iterator{}));
+    size_t found = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        if (std::string name;
+            std::getline(std::ifstream(task.path() / "comm"), name) && name == "records-beat")
+            ++found;
+    return found;
 }
 
 std::string fileOrGone(const std::string& path) {
