@@ -54,8 +54,8 @@ struct Fd {
 };
 
 std::string randomSuffix() {
-    static std::mt19937_64 generator(std::random_device{}() ^ static_cast<uint64_t>(::getpid())
-                                                                  << 32);
+    thread_local std::mt19937_64 generator(std::random_device{}() ^
+                                           static_cast<uint64_t>(::getpid()) << 32);
     std::string suffix(kSuffixLength, 'x');
     for (char& c : suffix) c = kSuffixChars[generator() % kSuffixChars.size()];
     return suffix;

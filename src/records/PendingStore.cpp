@@ -103,7 +103,7 @@ bool makeFolder(const std::string& folder) {
 }
 
 std::string newId() {
-    static std::mt19937_64 generator(std::random_device{}());
+    thread_local std::mt19937_64 generator(std::random_device{}());
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::system_clock::now().time_since_epoch())
                         .count();

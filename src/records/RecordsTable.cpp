@@ -253,9 +253,11 @@ bool RecordsTable::save(RecordsLock::Clock::time_point deadline) {
     const auto target = this->target();
     // Another user's link at the table's name: never written through.
     if (!target) return false;
+    lockNameTaken_ = false;
     for (int round = 0; round < kSaveRounds; ++round) {
         RecordsLock lock(*target + ".lock", folderOf(*target), lockTiming_, lockWait_);
         const RecordsLock::Result taken = lock.take(deadline);
+        lockNameTaken_ = lock.foreign();
         // The lock awaited the whole wait, or could not be made at all (a full disk, a folder
         // that is gone): nothing more to try at this game end.
         if (taken == RecordsLock::Result::Busy || taken == RecordsLock::Result::Failed)

@@ -76,6 +76,9 @@ class RecordsTable {
     // Whether every pending result is kept in the player's store, so that it outlives this
     // process; false when the store cannot be written and one lives in memory only.
     bool pendingKept() const;
+    // Whether the last save found something that is not the game's at the lock's name (a file,
+    // a link, a folder of a player's), which it leaves alone and waits out.
+    bool lockNameTaken() const { return lockNameTaken_; }
 
     // Where the player's unstored results are kept; the default is the player's state folder.
     void setPendingStore(PendingStore store) { store_ = std::move(store); }
@@ -157,6 +160,7 @@ class RecordsTable {
     std::vector<Entry> entries_;
     std::vector<PendingResult> pending_;
     bool byteOrderMark_ = false;  // the file read last began with a UTF-8 mark
+    bool lockNameTaken_ = false;
     RecordsLock::Timing lockTiming_;
     RecordsLock::Wait lockWait_;
 };

@@ -13,9 +13,9 @@
 //       adds ever better results until it is killed, printing each result once its file is
 //       written
 //   records_writer hold <folder> <ms> [stale-ms]
-//       takes the lock, prints "held", keeps it <ms> while renewing it as a slow writer at work
-//       would (0: until killed, never renewed), then ends with 0 only if the lock was still its
-//       own
+//       takes the lock, prints "held", keeps it <ms> (0: until killed) as a writer whose every
+//       request is stuck would, renewing nothing itself: only the lock's own thread renews its
+//       beat. Then it ends with 0 only if the lock was still its own
 //   records_writer start <folder>
 //       a start of the game and nothing more: reads the table, which stores the results that
 //       earlier runs of this player could not store yet; prints "pending <name>" for each result
@@ -180,10 +180,7 @@ int hold(const QString& folder, int ms, const zelmora::RecordsLock::Timing& t) {
     std::fflush(stdout);
     if (ms == 0)
         for (;;) QThread::sleep(60);
-    for (int waited = 0; waited < ms; waited += t.staleMs / 4) {
-        QThread::msleep(static_cast<unsigned long>(t.staleMs / 4));
-        lock.refresh();
-    }
+    QThread::msleep(static_cast<unsigned long>(ms));
     const bool mine = lock.stillOurs();
     if (!mine) std::fprintf(stderr, "the lock held by %d was broken\n", getpid());
     return mine ? 0 : 1;

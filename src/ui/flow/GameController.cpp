@@ -322,9 +322,14 @@ void GameController::showRecordsWord(bool gameEnd) {
                                            "не закрывать программу."),
                             gameEnd ? 0 : kStartWordMs);
     } else if (gameEnd) {
-        window_->showNotice(
-            QStringLiteral("Результат пока не записан в таблицу рекордов: он "
-                           "сохранён и будет записан при следующем запуске."));
+        QString word = QStringLiteral(
+            "Результат пока не записан в таблицу рекордов: он сохранён и будет записан при "
+            "следующем запуске.");
+        if (table.lockNameTaken())
+            word += QStringLiteral(
+                " Файл или папка ZelmoraFathers.txt.lock рядом с таблицей "
+                "не принадлежит игре: уберите его.");
+        window_->showNotice(word);
     } else {
         window_->showNotice(QStringLiteral("Результат прошлой игры ещё не записан в таблицу "
                                            "рекордов: он будет записан в конце этой игры или "
