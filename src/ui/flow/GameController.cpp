@@ -327,8 +327,7 @@ void GameController::showRecordsWord(bool gameEnd) {
             "следующем запуске.");
         if (table.lockNameTaken())
             word += QStringLiteral(
-                " Файл или папка ZelmoraFathers.txt.lock рядом с таблицей "
-                "не принадлежит игре: уберите его.");
+                " Имя ZelmoraFathers.txt.lock рядом с таблицей занято не игрой: освободите его.");
         window_->showNotice(word);
     } else {
         window_->showNotice(QStringLiteral("Результат прошлой игры ещё не записан в таблицу "
