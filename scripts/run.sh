@@ -3,7 +3,7 @@
 set -u
 exe=$1
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  echo "zelmora: no display to open the window on (set DISPLAY, or start it with xvfb-run make run)."
+  echo "zelmora: no display to open the window on (set DISPLAY; without a screen, install xvfb and start it with xvfb-run -a make run)."
   exit 1
 fi
 exec "$exe"

@@ -26,7 +26,7 @@ test_packages=(
   xvfb xauth xdotool openbox xfwm4 wmctrl imagemagick x11-utils x11-xserver-utils linux-perf
   weston xwayland
   desktop-file-utils libglib2.0-bin
-  openssh-server openssh-client sshfs fuse3
+  openssh-server openssh-client sshfs fuse3 python3-fusepy
   samba smbnetfs faketime iproute2
   at-spi2-core python3-pyatspi dbus-daemon
 )
@@ -88,11 +88,21 @@ fi
 $sudo apt-get update -q
 $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 
-# The package's own postinst enabled its units with systemd: disabled again, and stopped should
-# anything have started them all the same.
-if [ ${#new_services[@]} -gt 0 ] && [ -d /run/systemd/system ]; then
+# The packages' own scripts enabled their services for the next boot: disabled again, for
+# systemd (which also works on a machine it does not run) and for the init scripts, and
+# stopped where systemd runs should anything have started them all the same.
+if [ ${#new_services[@]} -gt 0 ]; then
   for unit in "${new_services[@]}"; do
-    [ -n "$(systemctl list-unit-files --no-legend "$unit" 2>/dev/null)" ] || continue
-    $sudo systemctl disable --now --quiet "$unit" 2>/dev/null || true
+    if command -v systemctl >/dev/null; then
+      if [ -d /run/systemd/system ]; then
+        $sudo systemctl disable --now --quiet "$unit" 2>/dev/null || true
+      else
+        $sudo systemctl disable --quiet "$unit" 2>/dev/null || true
+      fi
+    fi
+    script=${unit%.*}
+    if [ -x "/etc/init.d/$script" ] && command -v update-rc.d >/dev/null; then
+      $sudo update-rc.d "$script" disable >/dev/null 2>&1 || true
+    fi
   done
 fi

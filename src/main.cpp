@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -25,6 +26,9 @@ bool printedVersion(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (printedVersion(argc, argv)) return 0;
+    // A file-size limit below the records table's size makes the write fail with EFBIG, which
+    // the save handles (the old table stays, the result waits), rather than end the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     zelmora::choosePlatform();
     // The window's repaints are small and come at every tick: a caption, a few cells of the
     // well. Through X's shared memory each waits for the server to have read the one before;

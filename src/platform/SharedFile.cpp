@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,14 +21,20 @@ namespace zelmora {
 namespace {
 
 constexpr int kMaxLinks = 40;
-constexpr std::string_view kTempMark = ".tmp-";
+// The names the game gives its temporary and probe files end in a random part of this length
+// and alphabet, a shape no one else writes: only such names are ever swept away.
+constexpr std::string_view kTempMark = ".zelmora-tmp-";
 constexpr std::string_view kProbePrefix = ".zelmora-probe-";
+constexpr size_t kSuffixLength = 20;
+constexpr std::string_view kSuffixChars = "abcdefghijklmnopqrstuvwxyz0123456789";
 // A table replaced on another computer is seen whole after a few tries.
 constexpr int kReadAttempts = 20;
 constexpr auto kReadRetry = std::chrono::milliseconds(10);
 // An SMB server refuses a rename over a file another client holds open, for a moment.
 constexpr auto kRenameRetries = std::chrono::seconds(2);
 constexpr auto kRenameRetry = std::chrono::milliseconds(20);
+// Copies waiting for each other's file lock try again this often (milliseconds).
+constexpr int kLockRetry = 10;
 
 // Closes the descriptor when it goes.
 struct Fd {
@@ -47,12 +54,16 @@ struct Fd {
 };
 
 std::string randomSuffix() {
-    static std::mt19937_64 generator(std::random_device{}() ^ static_cast<uint64_t>(::getpid())
-                                                                  << 32);
-    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string suffix(10, 'x');
-    for (char& c : suffix) c = kChars[generator() % (sizeof kChars - 1)];
+    thread_local std::mt19937_64 generator(std::random_device{}() ^
+                                           static_cast<uint64_t>(::getpid()) << 32);
+    std::string suffix(kSuffixLength, 'x');
+    for (char& c : suffix) c = kSuffixChars[generator() % kSuffixChars.size()];
     return suffix;
+}
+
+bool isSuffix(std::string_view text) {
+    return text.size() == kSuffixLength &&
+           text.find_first_not_of(kSuffixChars) == std::string_view::npos;
 }
 
 bool writeAll(int fd, std::string_view bytes, off_t at) {
@@ -126,6 +137,18 @@ ReadOnce readOnce(int fd, bool direct, size_t maxBytes, std::string& bytes) {
     }
     if (expected && static_cast<int64_t>(bytes.size()) != *expected) return ReadOnce::SizeDiffers;
     return ReadOnce::Whole;
+}
+
+// Whether the regular file at `target` holds exactly `bytes`, as its file system hands it out
+// now rather than as this client's page cache remembers the writes.
+bool holds(const std::string& target, std::string_view bytes) {
+    bool direct = false;
+    const int opened = openRegularForReading(target, direct);
+    if (opened < 0) return false;
+    Fd fd(opened);
+    if (!direct) static_cast<void>(::posix_fadvise(fd.fd, 0, 0, POSIX_FADV_DONTNEED));
+    std::string read;
+    return readOnce(fd.fd, direct, bytes.size(), read) == ReadOnce::Whole && read == bytes;
 }
 
 }  // namespace
@@ -210,7 +233,9 @@ ReplaceResult replaceFile(const std::string& path, std::string_view bytes,
     const bool whole = writeAll(fd.fd, bytes, 0) && flushed(fd.fd) &&
                        ::fstat(fd.fd, &written) == 0 &&
                        written.st_size == static_cast<off_t>(bytes.size());
-    if (!fd.close() || !whole) {
+    // A file system may take the writes and drop them, or keep other bytes than it was given:
+    // the file read back past the page cache must be the new table before it replaces the old.
+    if (!fd.close() || !whole || !holds(temp, bytes)) {
         ::unlink(temp.c_str());
         return ReplaceResult::Failed;
     }
@@ -262,6 +287,36 @@ bool rewriteInPlace(const std::string& path, std::string_view bytes) {
     return fd.close() && written;
 }
 
+RewriteLock::~RewriteLock() {
+    release();
+}
+
+void RewriteLock::release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+RewriteLock::Result RewriteLock::take(const std::string& folder, Kind kind,
+                                      std::chrono::steady_clock::time_point deadline,
+                                      const Wait& wait) {
+    release();
+    Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.fd < 0) return Result::Unsupported;
+    const int operation = (kind == Kind::Rewriting ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    for (;;) {
+        if (::flock(fd.fd, operation) == 0) {
+            fd_ = std::exchange(fd.fd, -1);
+            return Result::Held;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) return Result::Unsupported;
+        if (std::chrono::steady_clock::now() >= deadline) return Result::Busy;
+        if (wait)
+            wait(kLockRetry);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(kLockRetry));
+    }
+}
+
 FolderAccess probeFolder(const std::string& folder) {
     const std::string probe = folder + "/" + std::string(kProbePrefix) + randomSuffix();
     const int fd =
@@ -279,10 +334,13 @@ FolderAccess probeFolder(const std::string& folder) {
 }
 
 bool isLeftoverName(std::string_view name, std::string_view fileName) {
-    if (name.substr(0, kProbePrefix.size()) == kProbePrefix) return true;
-    const size_t mark = name.rfind(kTempMark);
-    if (mark == std::string_view::npos || mark == 0) return false;
-    const std::string_view base = name.substr(0, mark);
+    if (name.size() < kSuffixLength || !isSuffix(name.substr(name.size() - kSuffixLength)))
+        return false;
+    const std::string_view head = name.substr(0, name.size() - kSuffixLength);
+    if (head == kProbePrefix) return true;
+    if (head.size() <= kTempMark.size() || head.substr(head.size() - kTempMark.size()) != kTempMark)
+        return false;
+    const std::string_view base = head.substr(0, head.size() - kTempMark.size());
     return base == fileName || base == "ZelmoraFathers.txt" || base == "ZelmoraVelk.ini";
 }
 
@@ -313,7 +371,10 @@ ProcessIdentity currentProcess() {
     std::getline(boot, me.machine);
     char ns[64] = {};
     const ssize_t length = ::readlink("/proc/self/ns/pid", ns, sizeof ns - 1);
-    if (length > 0) me.machine += " " + std::string(ns, static_cast<size_t>(length));
+    if (length > 0) {
+        me.machine += ' ';
+        me.machine.append(ns, static_cast<size_t>(length));
+    }
     me.pid = ::getpid();
     return me;
 }

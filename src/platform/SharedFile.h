@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -54,6 +55,38 @@ ReplaceResult replaceFile(const std::string& path, std::string_view bytes,
 // Rewrites an existing regular file in place, for a folder that refuses new files: room for
 // the new bytes is reserved first, so a full disk leaves the old bytes as they were.
 bool rewriteInPlace(const std::string& path, std::string_view bytes);
+
+// A lock on a folder whose shared files some copies replace (they may create files there)
+// while others may only rewrite them in place. A copy about to replace a file holds it shared
+// from its read to its rename; one that rewrites a file in place holds it exclusive from its
+// read to its last write. So no rewrite lands in a file that a replace is about to take the
+// place of, and no replace is built from a read that a rewrite has overtaken. It is the
+// kernel's lock on the open folder, which holds among the copies on one computer (for FUSE
+// clients such as sshfs and SMB's too); the files themselves stay closed, since an SMB server
+// refuses to rename over a file that a client holds open.
+class RewriteLock {
+  public:
+    enum class Kind { Replacing, Rewriting };
+    enum class Result {
+        Held,
+        Busy,         // another copy held it until the deadline
+        Unsupported,  // the folder cannot be opened, or its file system keeps no such locks
+    };
+    using Wait = std::function<void(int ms)>;
+
+    RewriteLock() = default;
+    ~RewriteLock();
+    RewriteLock(const RewriteLock&) = delete;
+    RewriteLock& operator=(const RewriteLock&) = delete;
+
+    // Locks `folder`, trying again until `deadline` while another copy holds it.
+    Result take(const std::string& folder, Kind kind,
+                std::chrono::steady_clock::time_point deadline, const Wait& wait);
+    void release();
+
+  private:
+    int fd_ = -1;
+};
 
 enum class FolderAccess {
     TakesNewFiles,

@@ -2,9 +2,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -21,6 +23,15 @@ constexpr size_t kMaxOwnerBytes = 4096;
 constexpr std::string_view kGone = "<no lock>";
 constexpr std::string_view kNoOwner = "<no owner>";
 constexpr std::string_view kUnreadable = "<unreadable>";
+constexpr std::string_view kOwnerUnwritten = "<owner not written>";
+// A file, a link, or a folder whose owner record no copy of the game wrote.
+constexpr std::string_view kForeign = "<not the game's>";
+constexpr std::string_view kOwnerName = "owner";
+constexpr std::string_view kBeatPrefix = "beat-";
+constexpr size_t kTokenLength = 32;
+constexpr const char* kBeatThreadName = "records-beat";
+// However long the stale time, a waiter sees a living holder's beat change this often at least.
+constexpr int kLongestBeatMs = 1500;
 // A lock folder without its owner for this long was left empty, or is an old view of a lock
 // that is gone (an sshfs client caches entries for 20 s): a holder writes its owner at once.
 constexpr auto kEmptyFolderAge = std::chrono::seconds(1);
@@ -45,6 +56,81 @@ std::optional<std::string> field(const std::string& record, const std::string& k
         at = end + 1;
     }
     return std::nullopt;
+}
+
+// An owner record as the game writes it: "host=", "machine=", "pid=" (digits) and "token=" lines,
+// in that order, and perhaps the "beat=" line of an older copy. An empty one is a holder's that
+// stopped before it could write it.
+bool isGameOwner(std::string_view record) {
+    if (record.empty()) return true;
+    static constexpr std::string_view kKeys[] = {"host=", "machine=", "pid=", "token=", "beat="};
+    size_t key = 0;
+    while (!record.empty()) {
+        const size_t end = record.find('\n');
+        if (end == std::string_view::npos || key == std::size(kKeys)) return false;
+        const std::string_view line = record.substr(0, end);
+        if (line.substr(0, kKeys[key].size()) != kKeys[key]) return false;
+        const std::string_view value = line.substr(kKeys[key].size());
+        if (kKeys[key] == "pid=" &&
+            (value.empty() || value.find_first_not_of("0123456789") != std::string_view::npos))
+            return false;
+        ++key;
+        record.remove_prefix(end + 1);
+    }
+    return key >= 4;
+}
+
+// "beat-" and a token of 32 lowercase hexadecimal digits.
+bool isBeatName(std::string_view name) {
+    return name.size() == kBeatPrefix.size() + kTokenLength &&
+           name.substr(0, kBeatPrefix.size()) == kBeatPrefix &&
+           name.find_first_not_of("0123456789abcdef", kBeatPrefix.size()) == std::string_view::npos;
+}
+
+// The names in the folder open as `folder`, or nothing when it cannot be read.
+std::optional<std::vector<std::string>> namesIn(int folder) {
+    const int copy = ::dup(folder);
+    if (copy < 0) return std::nullopt;
+    DIR* dir = ::fdopendir(copy);
+    if (!dir) {
+        ::close(copy);
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    const bool whole = errno == 0;
+    ::closedir(dir);
+    if (!whole) return std::nullopt;
+    return names;
+}
+
+// The bytes of the regular file `name` in the folder open as `folder`, taken only while it is
+// small; nothing for a link or anything else.
+std::optional<std::string> readIn(int folder, const std::string& name) {
+    const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string bytes;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              static_cast<uint64_t>(st.st_size) <= kMaxOwnerBytes;
+    char buffer[512];
+    while (ok) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        bytes.append(buffer, static_cast<size_t>(got));
+        ok = bytes.size() <= kMaxOwnerBytes;
+    }
+    ::close(fd);
+    if (!ok) return std::nullopt;
+    return bytes;
 }
 
 // Retries what the file server refused with "busy" (SMB: someone holds the file open).
@@ -99,6 +185,11 @@ RecordsLock::~RecordsLock() {
     release();
 }
 
+std::chrono::milliseconds RecordsLock::beatEvery() const {
+    if (timing_.beatMs > 0) return std::chrono::milliseconds(timing_.beatMs);
+    return std::chrono::milliseconds(std::clamp(timing_.staleMs / 4, 1, kLongestBeatMs));
+}
+
 std::string RecordsLock::ownerRecord() const {
     return "host=" + me_.host + "\nmachine=" + me_.machine + "\npid=" + std::to_string(me_.pid) +
            "\ntoken=" + token_ + "\n";
@@ -130,6 +221,8 @@ int RecordsLock::createIn(int folder) {
 
 RecordsLock::Result RecordsLock::take(Clock::time_point deadline) {
     if (held_) return Result::Held;
+    lockForeign_ = guardForeign_ = false;
+    refused_.clear();
     std::optional<FolderAccess> access;
     std::string seen;
     Clock::time_point seenSince{};
@@ -140,20 +233,26 @@ RecordsLock::Result RecordsLock::take(Clock::time_point deadline) {
     for (;;) {
         if (::mkdir(path_.c_str(), 0777) == 0) {
             beat_ = 0;
+            reached(Step::FolderMade);
             // Others must be able to remove it once it is abandoned, whatever the umask.
             const int folder =
                 ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             const int error = folder < 0 ? errno : createIn(folder);
+            // EEXIST: another copy's owner already stands in the folder just made (a share
+            // whose folders are not made exclusively), which is then its lock. Anything else
+            // leaves our own folder, removed again.
+            if (error != 0 && error != EEXIST && folder >= 0) {
+                ::unlinkat(folder, beatName().c_str(), 0);
+                ::unlinkat(folder, std::string(kOwnerName).c_str(), 0);
+            }
             if (folder >= 0) ::close(folder);
             if (error == 0) {
                 held_ = true;
+                lockForeign_ = guardForeign_ = false;
+                startBeat();
                 return Result::Held;
             }
-            // EEXIST: another copy's owner already stands in the folder just made, which is
-            // then its lock. Anything else leaves our own folder, removed again.
             if (error != EEXIST && folder >= 0) {
-                ::unlink(ownerPath().c_str());
-                ::unlink((path_ + "/" + beatName()).c_str());
                 ::rmdir(path_.c_str());
                 if (!isTransient(error)) return Result::Failed;
             }
@@ -179,17 +278,24 @@ RecordsLock::Result RecordsLock::take(Clock::time_point deadline) {
                                      timing_.ownerReadMs +
                                      static_cast<int>(jitter() % (timing_.ownerReadMs / 2 + 1)));
                 std::string looked = look();
+                lockForeign_ = looked == kForeign || (!refused_.empty() && looked == refused_);
                 if (!seenAny || looked != seen) {
                     seen = std::move(looked);
                     seenSince = now;
                     seenAny = true;
-                    if (holderGone(seen)) breakAbandoned(seen);
+                    if (!lockForeign_ && holderGone(seen)) breakAbandoned(seen);
+                } else if (lockForeign_) {
+                    // Never the game's to remove: awaited as a busy lock.
                 } else if (now - seenSince >= std::chrono::milliseconds(timing_.staleMs)) {
                     breakAbandoned(seen);
                     seenAny = false;
                 } else if (seen == kNoOwner && now - seenSince >= kEmptyFolderAge) {
-                    // Only an empty folder goes; a holder that wrote its owner meanwhile keeps it.
-                    ::rmdir(path_.c_str());
+                    // Only an empty folder goes; a holder that wrote its owner meanwhile keeps it,
+                    // and a folder with files of someone else's in it stays.
+                    if (::rmdir(path_.c_str()) != 0 && (errno == ENOTEMPTY || errno == EEXIST)) {
+                        refused_ = seen;
+                        lockForeign_ = true;
+                    }
                 }
             }
         }
@@ -205,41 +311,96 @@ RecordsLock::Result RecordsLock::take(Clock::time_point deadline) {
 
 void RecordsLock::refresh() {
     if (!held_) return;
-    ++beat_;
-    // Only this holder's own beat file, never created anew: a holder whose lock was broken
-    // while it was held up finds it gone and cannot make the lock name it again.
-    const int fd = ::open((path_ + "/" + beatName()).c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd >= 0) static_cast<void>(writeRecord(fd, beatRecord()));
+    static_cast<void>(renew());
     wait_(0);
 }
 
-bool RecordsLock::stillOurs() const {
-    if (!held_) return false;
+bool RecordsLock::renew() {
+    const std::lock_guard<std::mutex> one(renewing_);
+    ++beat_;
+    // Only this holder's own beat file, never created anew: a holder whose lock was broken
+    // while it was held up finds it gone and cannot make the lock name it again.
+    const int fd =
+        ::open((path_ + "/" + beatName()).c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        // Gone, or no longer a folder of ours at the lock's name; any other failure may pass.
+        if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP || errno == ENXIO) return false;
+    } else {
+        static_cast<void>(writeRecord(fd, beatRecord()));
+    }
+    return owner() != Owner::NotOurs;
+}
+
+RecordsLock::Owner RecordsLock::owner() const {
     const SharedRead owner = readSharedFile(ownerPath(), kMaxOwnerBytes);
-    return owner.status == FileStatus::Ok && field(owner.bytes, "token") == token_;
+    switch (owner.status) {
+        case FileStatus::Ok:
+            return field(owner.bytes, "token") == token_ ? Owner::Ours : Owner::NotOurs;
+        case FileStatus::Missing:
+            return Owner::NotOurs;
+        case FileStatus::Unreadable:
+            break;
+    }
+    return Owner::Unknown;
+}
+
+void RecordsLock::startBeat() {
+    beatStop_ = false;
+    beater_ = std::thread([this, every = beatEvery()] { beatLoop(every); });
+    // Named, so that it can be told apart among the process's threads.
+    static_cast<void>(::pthread_setname_np(beater_.native_handle(), kBeatThreadName));
+}
+
+void RecordsLock::stopBeat() {
+    if (!beater_.joinable()) return;
+    {
+        const std::lock_guard<std::mutex> state(beatState_);
+        beatStop_ = true;
+    }
+    beatWake_.notify_all();
+    beater_.join();
+}
+
+void RecordsLock::beatLoop(std::chrono::milliseconds every) {
+    std::unique_lock<std::mutex> state(beatState_);
+    while (!beatWake_.wait_for(state, every, [this] { return beatStop_; })) {
+        state.unlock();
+        const bool ours = renew();
+        state.lock();
+        if (!ours) return;
+    }
+}
+
+bool RecordsLock::stillOurs() const {
+    return held_ && owner() == Owner::Ours;
 }
 
 void RecordsLock::release() {
     if (!held_) return;
-    if (stillOurs()) removeLock();
+    // No beat is written once the lock is let go, whoever makes a lock at its name next.
+    stopBeat();
+    if (stillOurs()) removeOwn();
     held_ = false;
 }
 
 std::string RecordsLock::look() const {
     struct stat st {};
     if (::lstat(path_.c_str(), &st) != 0) return std::string(errno == ENOENT ? kGone : kUnreadable);
-    const SharedRead read =
-        readSharedFile(S_ISDIR(st.st_mode) ? ownerPath() : path_, kMaxOwnerBytes);
+    // The game's lock is a folder, never a file or a link.
+    if (!S_ISDIR(st.st_mode)) return std::string(kForeign);
+    const SharedRead read = readSharedFile(ownerPath(), kMaxOwnerBytes);
     switch (read.status) {
         case FileStatus::Ok:
             break;
         case FileStatus::Missing:
-            return std::string(S_ISDIR(st.st_mode) ? kNoOwner : kGone);
+            return std::string(kNoOwner);
         case FileStatus::Unreadable:
             return std::string(kUnreadable);
     }
+    if (read.bytes.empty()) return std::string(kOwnerUnwritten);
+    if (!isGameOwner(read.bytes)) return std::string(kForeign);
     const auto token = field(read.bytes, "token");
-    if (!S_ISDIR(st.st_mode) || !token) return read.bytes;
+    if (!token) return read.bytes;
     // The owner stays as its holder wrote it; the holder's beat beside it tells it is at work.
     const SharedRead beat = readSharedFile(path_ + "/beat-" + *token, kMaxOwnerBytes);
     return read.bytes + "beat=" + (beat.status == FileStatus::Ok ? beat.bytes : "<no beat>\n");
@@ -256,45 +417,86 @@ bool RecordsLock::holderGone(const std::string& seen) const {
 void RecordsLock::breakAbandoned(const std::string& seen) {
     // Two copies must not both remove a lock: the second would remove the first one's new one.
     // The guard is a folder too, for the same reason as the lock.
+    reached(Step::BreakDecided);
     const std::string guard = path_ + ".break";
     if (::mkdir(guard.c_str(), 0777) != 0) {
         if (errno != EEXIST) return;
-        // A guard left by a copy that died while it broke a lock goes after the stale time.
+        // The game's guard is an empty folder; anything else there is never removed.
+        struct stat st {};
+        if (::lstat(guard.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) guardForeign_ = true;
+        // A guard left by a copy that died while it broke a lock goes after the stale time,
+        // if it is an empty folder still.
         const auto now = Clock::now();
         if (!guardSeen_) {
             guardSeen_ = now;
         } else if (now - *guardSeen_ >= std::chrono::milliseconds(timing_.staleMs)) {
-            ::rmdir(guard.c_str());
+            if (::rmdir(guard.c_str()) == 0 || errno == ENOENT) {
+                guardForeign_ = false;
+            } else if (errno == ENOTEMPTY || errno == EEXIST || errno == ENOTDIR) {
+                guardForeign_ = true;
+            }
             guardSeen_.reset();
         }
         return;
     }
     guardSeen_.reset();
-    // Under the guard, once more: a copy that took the lock meanwhile keeps it.
-    if (look() == seen) removeLock();
+    guardForeign_ = false;
+    if (!removeAbandoned(seen)) {
+        refused_ = seen;
+        lockForeign_ = true;
+    }
     retryBusy([&] { return ::rmdir(guard.c_str()); });
 }
 
-bool RecordsLock::removeLock() const {
-    struct stat st {};
-    if (::lstat(path_.c_str(), &st) != 0) return errno == ENOENT;
-    // A link or a file at the lock's name is removed itself, never what it leads to.
-    if (!S_ISDIR(st.st_mode)) return retryBusy([&] { return ::unlink(path_.c_str()); });
-    const int dirFd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (dirFd >= 0) {
-        std::vector<std::string> names;
-        if (DIR* dir = ::fdopendir(::dup(dirFd))) {
-            while (const dirent* entry = ::readdir(dir)) {
-                const std::string name = entry->d_name;
-                if (name != "." && name != "..") names.push_back(name);
-            }
-            ::closedir(dir);
-        }
-        for (const std::string& name : names)
-            retryBusy([&] { return ::unlinkat(dirFd, name.c_str(), 0); });
-        ::close(dirFd);
+bool RecordsLock::removeAbandoned(const std::string& seen) {
+    // The folder itself, never a link to one; what is checked and removed below is what stands
+    // in this very folder, even if another folder is put at its name meanwhile.
+    const int folder = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0) return errno == ENOENT || isTransient(errno);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{folder};
+    // Under the guard, once more: a copy that took the lock meanwhile keeps it.
+    if (look() != seen) return true;
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(folder, &opened) != 0 || ::lstat(path_.c_str(), &named) != 0 ||
+        opened.st_dev != named.st_dev || opened.st_ino != named.st_ino)
+        return true;  // changed under the look: seen again at the next one
+    const auto names = namesIn(folder);
+    if (!names) return true;
+    bool hasOwner = names->empty();  // an empty folder: only the rmdir below
+    for (const std::string& name : *names) {
+        struct stat st {};
+        if ((name != kOwnerName && !isBeatName(name)) ||
+            ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            return false;
+        hasOwner = hasOwner || name == kOwnerName;
     }
-    return retryBusy([&] { return ::rmdir(path_.c_str()); });
+    if (!hasOwner) return false;
+    if (!names->empty()) {
+        const auto owner = readIn(folder, std::string(kOwnerName));
+        if (!owner || !isGameOwner(*owner)) return false;
+    }
+    // The beat files first: a lock is never left with a beat and without its owner.
+    std::vector<std::string> order = *names;
+    std::stable_partition(order.begin(), order.end(),
+                          [](const std::string& name) { return name != kOwnerName; });
+    for (const std::string& name : order)
+        retryBusy([&] { return ::unlinkat(folder, name.c_str(), 0); });
+    // By name, which removes only an empty folder: one put in its place meanwhile stays whole.
+    retryBusy([&] { return ::rmdir(path_.c_str()); });
+    return true;
+}
+
+void RecordsLock::removeOwn() const {
+    const int folder = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0) return;
+    retryBusy([&] { return ::unlinkat(folder, beatName().c_str(), 0); });
+    retryBusy([&] { return ::unlinkat(folder, std::string(kOwnerName).c_str(), 0); });
+    ::close(folder);
+    retryBusy([&] { return ::rmdir(path_.c_str()); });
 }
 
 }  // namespace zelmora

@@ -54,11 +54,27 @@ constexpr int kLeftoverAgeSeconds = 600;
 // within the game end's wait, this often at most.
 constexpr int kSaveRounds = 4;
 constexpr int kSaveRetryMs = 250;
+// At a start the window waits for the table: pending results are tried for this long only,
+// and the game end tries them again with the whole wait.
+constexpr int kStartWaitMs = 2000;
+
+// The records file's path with the folder's links resolved, so that every copy this player
+// starts from one folder names the same file in its store, however it was started.
+std::string tableKey(const QString& folder) {
+    const QString canonical = QDir(folder).canonicalPath();
+    const QString absolute = canonical.isEmpty() ? QDir(folder).absolutePath() : canonical;
+    return QDir(absolute).filePath(RecordsTable::kFileName).toStdString();
+}
 
 }  // namespace
 
 RecordsTable::RecordsTable(const QString& folder, const Clock& clock)
-    : folder_(folder), clock_(clock) {}
+    : folder_(folder), tableKey_(tableKey(folder)), clock_(clock) {}
+
+bool RecordsTable::pendingKept() const {
+    return std::all_of(pending_.begin(), pending_.end(),
+                       [](const PendingResult& p) { return !p.id.empty(); });
+}
 
 std::vector<std::string> RecordsTable::colNames() const {
     std::vector<std::string> names;
@@ -91,8 +107,11 @@ QString RecordsTable::lockPath() const {
 }
 
 RecordsTable::Parsed RecordsTable::readFile() const {
+    return parse(readTextLines(filePath().toStdString()));
+}
+
+RecordsTable::Parsed RecordsTable::parse(TextFileRead&& read) {
     Parsed parsed;
-    TextFileRead read = readTextLines(filePath().toStdString());
     parsed.status = read.status;
     parsed.byteOrderMark = read.byteOrderMark;
     // Two lines to an entry; a name line without its score line is dropped.
@@ -110,9 +129,11 @@ RecordsTable::LoadStatus RecordsTable::Load_Best_Table() {
     const auto target = this->target();
     if (parsed.status == Status::Missing && target) {
         // The fresh file is written only while there is still none: another copy may have
-        // written its table in the meantime.
+        // written its table in the meantime. The window does not wait for it: with the lock
+        // taken, the fresh table is written now; else it is the fresh table in memory, which the
+        // game end (or the other copy) writes.
         RecordsLock lock(*target + ".lock", folderOf(*target), lockTiming_, lockWait_);
-        if (lock.take() == RecordsLock::Result::Held) {
+        if (lock.take(RecordsLock::Clock::now()) == RecordsLock::Result::Held) {
             parsed = readFile();
             if (parsed.status == Status::Missing &&
                 replaceFile(
@@ -126,9 +147,11 @@ RecordsTable::LoadStatus RecordsTable::Load_Best_Table() {
     const Status status = parsed.status;
     adopt(std::move(parsed));
     // Results an earlier game end could not store go in now, or stay pending.
+    syncPending();
     if (!pending_.empty()) {
         mergePending(false);
-        save(RecordsLock::Clock::now() + std::chrono::milliseconds(lockTiming_.waitMs));
+        save(RecordsLock::Clock::now() +
+             std::chrono::milliseconds(std::min(lockTiming_.waitMs, kStartWaitMs)));
     }
     switch (status) {
         case Status::Ok:
@@ -151,24 +174,67 @@ void RecordsTable::adopt(Parsed&& parsed) {
     }
 }
 
+void RecordsTable::syncPending() {
+    std::vector<PendingResult> stored = store_.load(tableKey_);
+    std::vector<PendingResult> merged;
+    for (PendingResult& result : pending_) {
+        // Kept in memory only: the store could not be written.
+        if (result.id.empty()) merged.push_back(std::move(result));
+    }
+    for (PendingResult& result : stored) {
+        const auto mine = std::find_if(pending_.begin(), pending_.end(),
+                                       [&](const PendingResult& p) { return p.id == result.id; });
+        // The count of equal entries known here first may not have reached the store yet.
+        if (mine != pending_.end() && result.before < 0) result.before = mine->before;
+        merged.push_back(std::move(result));
+    }
+    pending_ = std::move(merged);
+}
+
+namespace {
+
+int countOf(const std::vector<RecordsTable::Entry>& entries, const PendingResult& result) {
+    return static_cast<int>(std::count_if(entries.begin(), entries.end(), [&](const auto& e) {
+        return !e.pending && e.name == result.name && e.score == static_cast<double>(result.score);
+    }));
+}
+
+}  // namespace
+
 void RecordsTable::mergePending(bool beforeAWrite) {
     // The table as the file held it: this copy's unstored entries go back in below.
     std::erase_if(entries_, [](const Entry& e) { return e.pending; });
     std::vector<PendingResult> still;
     for (PendingResult& result : pending_) {
-        const auto same = [&](const Entry& e) {
-            return e.name == result.name && e.score == static_cast<double>(result.score);
-        };
-        const int present = static_cast<int>(std::count_if(entries_.begin(), entries_.end(), same));
-        if (result.before >= 0 && present > result.before) continue;  // stored by now
-        if (result.before < 0 && beforeAWrite) result.before = present;
+        const int present = countOf(entries_, result);
+        if (result.before >= 0 && present > result.before) {  // stored by now
+            store_.forget(result);
+            continue;
+        }
+        if (result.before < 0 && beforeAWrite) {
+            result.before = present;
+            store_.keep(tableKey_, result);
+        }
         const auto index = insertionIndex(entries_, result.score);
         // A result that no longer enters would have dropped out of the file as well.
-        if (!index) continue;
+        if (!index) {
+            store_.forget(result);
+            continue;
+        }
         Entry entry{result.name, static_cast<double>(result.score), numberText(result.score), true};
-        if (insert(*index, std::move(entry)) >= 0) still.push_back(std::move(result));
+        if (insert(*index, std::move(entry)) >= 0)
+            still.push_back(std::move(result));
+        else
+            store_.forget(result);
     }
     pending_ = std::move(still);
+}
+
+bool RecordsTable::holdsPending(const Parsed& read) const {
+    if (read.status != Status::Ok) return false;
+    return std::all_of(pending_.begin(), pending_.end(), [&](const PendingResult& result) {
+        return result.before >= 0 && countOf(read.entries, result) > result.before;
+    });
 }
 
 std::vector<std::string> RecordsTable::fileLines() const {
@@ -187,6 +253,23 @@ bool RecordsTable::save(RecordsLock::Clock::time_point deadline) {
     const auto target = this->target();
     // Another user's link at the table's name: never written through.
     if (!target) return false;
+    lockNameTaken_ = false;
+    for (int round = 0; round < kSaveRounds; ++round) {
+        RecordsLock lock(*target + ".lock", folderOf(*target), lockTiming_, lockWait_);
+        const RecordsLock::Result taken = lock.take(deadline);
+        lockNameTaken_ = lock.foreign();
+        // The lock awaited the whole wait, or could not be made at all (a full disk, a folder
+        // that is gone): nothing more to try at this game end.
+        if (taken == RecordsLock::Result::Busy || taken == RecordsLock::Result::Failed)
+            return false;
+        const int stored = saveRound(lock, taken, *target, deadline);
+        if (stored >= 0) return stored == 1;
+    }
+    return false;
+}
+
+int RecordsTable::saveRound(RecordsLock& lock, RecordsLock::Result taken, const std::string& target,
+                            RecordsLock::Clock::time_point deadline) {
     const auto pause = [&] {
         if (RecordsLock::Clock::now() >= deadline) return false;
         if (lockWait_)
@@ -195,44 +278,45 @@ bool RecordsTable::save(RecordsLock::Clock::time_point deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(kSaveRetryMs));
         return true;
     };
-    for (int round = 0; round < kSaveRounds; ++round) {
-        RecordsLock lock(*target + ".lock", folderOf(*target), lockTiming_, lockWait_);
-        const RecordsLock::Result taken = lock.take(deadline);
-        // The lock awaited the whole wait, or could not be made at all (a full disk, a folder
-        // that is gone): nothing more to try at this game end.
-        if (taken == RecordsLock::Result::Busy || taken == RecordsLock::Result::Failed)
-            return false;
-        Parsed disk = readFile();
-        const Status onDisk = disk.status;
-        adopt(std::move(disk));
-        mergePending(onDisk != Status::Unreadable);
-        // A file that exists but cannot be read is never written over.
-        if (onDisk == Status::Unreadable) return false;
-        const std::string bytes = joinLines(fileLines());
-        bool stored = false;
-        if (taken == RecordsLock::Result::FolderReadOnly) {
-            // Where only the table itself may be written it is rewritten in place, unlocked,
-            // rather than lost.
-            stored = onDisk == Status::Ok && rewriteInPlace(*target, bytes);
-            if (!stored) return false;
-        } else {
-            lock.refresh();
-            removeLeftovers(folderOf(*target), target->substr(target->find_last_of('/') + 1),
-                            lock.ownerPath(), kLeftoverAgeSeconds);
-            lock.refresh();
-            const ReplaceResult replaced = replaceFile(
-                *target, bytes, [&] { return lock.stillOurs(); }, kMaxTextFileBytes);
-            stored = replaced == ReplaceResult::Replaced;
-            // NotOurs: the lock was broken while this copy was held up; what another copy
-            // stored meanwhile is read and merged again.
-            if (!stored && (replaced == ReplaceResult::NotOurs || pause())) continue;
-            if (!stored) return false;
-        }
-        pending_.clear();
-        for (Entry& e : entries_) e.pending = false;
-        return true;
+    // Another copy of this player may have stored or taken up a result meanwhile.
+    syncPending();
+    const bool inPlace = taken == RecordsLock::Result::FolderReadOnly;
+    // Copies that may only rewrite the table in place hold its folder exclusive while they do;
+    // this copy holds it shared from its read to its rename, so neither overtakes the other.
+    RewriteLock rewriteLock;
+    if (rewriteLock.take(folderOf(target),
+                         inPlace ? RewriteLock::Kind::Rewriting : RewriteLock::Kind::Replacing,
+                         deadline, lockWait_) == RewriteLock::Result::Busy)
+        return 0;
+    Parsed disk = readFile();
+    const Status onDisk = disk.status;
+    adopt(std::move(disk));
+    mergePending(onDisk != Status::Unreadable);
+    // A file that exists but cannot be read is never written over.
+    if (onDisk == Status::Unreadable) return 0;
+    const std::string bytes = joinLines(fileLines());
+    if (inPlace) {
+        // A folder that refuses new files cannot take a table that is not there.
+        if (onDisk != Status::Ok || !rewriteInPlace(target, bytes)) return 0;
+    } else {
+        lock.refresh();
+        removeLeftovers(folderOf(target), target.substr(target.find_last_of('/') + 1),
+                        lock.ownerPath(), kLeftoverAgeSeconds);
+        lock.refresh();
+        const ReplaceResult replaced = replaceFile(
+            target, bytes, [&] { return lock.stillOurs(); }, kMaxTextFileBytes);
+        // NotOurs: the lock was broken while this copy was held up; what another copy stored
+        // meanwhile is read and merged again, even past the deadline.
+        if (replaced == ReplaceResult::NotOurs) return -1;
+        if (replaced != ReplaceResult::Replaced) return pause() ? -1 : 0;
     }
-    return false;
+    // Stored only once the file, read back, shows it: a file system may answer a write or a
+    // rename with success and keep nothing of it.
+    if (!holdsPending(readFile())) return 0;
+    for (const PendingResult& result : pending_) store_.forget(result);
+    pending_.clear();
+    for (Entry& e : entries_) e.pending = false;
+    return 1;
 }
 
 void RecordsTable::Clear_Best_Table() {
@@ -288,9 +372,10 @@ int RecordsTable::insert(int index, Entry entry) {
 RecordsTable::RecordOutcome RecordsTable::Add_Record(int32_t lngResult, const NameAsker& askName) {
     RecordOutcome outcome;
 
-    // What the table on disk looks like now, with this copy's unstored results, decides
+    // What the table on disk looks like now, with this player's unstored results, decides
     // whether the name is asked at all.
     adopt(readFile());
+    syncPending();
     mergePending(false);
     std::optional<std::string> name;
     if (insertionIndex(entries_, lngResult)) {
@@ -299,7 +384,13 @@ RecordsTable::RecordOutcome RecordsTable::Add_Record(int32_t lngResult, const Na
         outcome.cancelled = !name;
     }
     if (name) {
-        pending_.push_back({*name, lngResult});
+        // Kept in the player's own store before anything else can go wrong: should the save
+        // fail, or the process end before it, the next start merges it.
+        PendingResult result;
+        result.name = *name;
+        result.score = lngResult;
+        store_.keep(tableKey_, result);
+        pending_.push_back(std::move(result));
         mergePending(false);
     }
 

@@ -10,6 +10,7 @@
 
 #include "platform/Clock.h"
 #include "platform/TextFile.h"
+#include "records/PendingStore.h"
 #include "records/RecordsLock.h"
 
 namespace zelmora {
@@ -25,8 +26,10 @@ namespace zelmora {
 // number longer than a double's 17 digits survives a rewrite unchanged.
 //
 // A result that could not be stored (the lock busy past the wait, a full disk, an I/O error, a
-// file that cannot be read) is kept pending and merged again into the file as it then is, at
-// every later game end and start, until it is in the file.
+// file that cannot be read, a file system that drops what it was given) is kept pending, in the
+// player's own store as soon as the name is known, and merged again into the file as it then
+// is, at every later game end and start of any copy this player starts from the folder, until
+// a read of the file shows it. A result counts as stored only then.
 class RecordsTable {
   public:
     static constexpr int kMaxEntries = 99;
@@ -49,7 +52,7 @@ class RecordsTable {
         bool cancelled = false;  // it was shown and closed other than by OK
         bool entered = false;    // the result is in the table now
         int place = 0;           // its 1-based place when it entered
-        bool saved = false;      // the file now holds the table, nothing is pending
+        bool saved = false;      // a read of the file after the save showed every result
     };
 
     struct Entry {
@@ -59,15 +62,7 @@ class RecordsTable {
         bool pending = false;  // a result of this copy's that the file does not hold yet
     };
 
-    // A finished game's result that the file does not hold yet. It is taken as stored once the
-    // file holds more entries of exactly its name and score than it did before this result was
-    // first merged into it (`before`, unknown until then), so a save that looked failed but had
-    // in fact landed does not enter it twice.
-    struct PendingResult {
-        std::string name;
-        int32_t score = 0;
-        int before = -1;
-    };
+    using PendingResult = zelmora::PendingResult;
 
     // `folder` is the program's folder; the records file and its lock lie there.
     RecordsTable(const QString& folder, const Clock& clock);
@@ -78,6 +73,15 @@ class RecordsTable {
     std::vector<std::string> scoreDigits() const;
     int size() const { return static_cast<int>(entries_.size()); }
     const std::vector<PendingResult>& pending() const { return pending_; }
+    // Whether every pending result is kept in the player's store, so that it outlives this
+    // process; false when the store cannot be written and one lives in memory only.
+    bool pendingKept() const;
+    // Whether the last save found something that is not the game's at the lock's name (a file,
+    // a link, a folder of a player's), which it leaves alone and waits out.
+    bool lockNameTaken() const { return lockNameTaken_; }
+
+    // Where the player's unstored results are kept; the default is the player's state folder.
+    void setPendingStore(PendingStore store) { store_ = std::move(store); }
 
     // How a busy lock is awaited: the game passes a wait that keeps its windows painting.
     void setLockWait(RecordsLock::Wait wait) { lockWait_ = std::move(wait); }
@@ -125,24 +129,38 @@ class RecordsTable {
     // Takes a table read from the file; a missing file gives the fresh table, an unreadable one
     // leaves the lists as they are.
     void adopt(Parsed&& parsed);
+    // Takes up the player's stored results: those another copy of this player left, and the
+    // word of those it stored or dropped meanwhile (their files are gone).
+    void syncPending();
     // Drops the pending results the table now holds and inserts the others, marked pending.
     // `beforeAWrite`: the table was just read to be written, so each result's count of equal
-    // entries is taken from it where it is not known yet.
+    // entries is taken from it where it is not known yet (and kept in the store before the
+    // write, so that a write that lands after all is not entered twice by the next start).
     void mergePending(bool beforeAWrite);
+    // Whether the table read in `read` holds every pending result.
+    bool holdsPending(const Parsed& read) const;
     // Under the lock: reads the file, merges the pending results and replaces the file, trying
-    // again until `deadline` when it could not. True when the file holds the table and nothing
-    // is pending any more.
+    // again until `deadline` when it could not. True when a read of the file after the replace
+    // holds every result, which are then pending no more.
     bool save(RecordsLock::Clock::time_point deadline);
+    // One round of it under the lock taken as `taken`: 1 stored, 0 not now, -1 try again.
+    int saveRound(RecordsLock& lock, RecordsLock::Result taken, const std::string& target,
+                  RecordsLock::Clock::time_point deadline);
+    // The file's bytes as the table's.
+    static Parsed parse(TextFileRead&& read);
     // The entry's final 0-based index, or -1 when it dropped out again.
     int insert(int index, Entry entry);
     std::vector<std::string> fileLines() const;
     std::optional<std::string> askPlayerName(const NameAsker& askName) const;
 
     QString folder_;
+    std::string tableKey_;  // the records file's absolute path: what the store files name
+    PendingStore store_;
     const Clock& clock_;
     std::vector<Entry> entries_;
     std::vector<PendingResult> pending_;
     bool byteOrderMark_ = false;  // the file read last began with a UTF-8 mark
+    bool lockNameTaken_ = false;
     RecordsLock::Timing lockTiming_;
     RecordsLock::Wait lockWait_;
 };

@@ -25,6 +25,8 @@ done
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/zelmora-e2e.XXXXXX")
+# The player's unstored results are kept in a state folder of the test's own.
+export XDG_STATE_HOME=$work/xdg/state
 game=$work/game
 records=$game/ZelmoraFathers.txt
 settings=$game/ZelmoraVelk.ini

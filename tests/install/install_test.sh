@@ -48,7 +48,7 @@ write_records() {
     printf '%s\r\n%s\r\n%s\r\n%s\r\n' "$(printf 'Вася' | iconv -f UTF-8 -t CP1251)" 41250 Tavik 0 >"$1"
 }
 
-# A folder to run the project's Makefile in, its build folder being the one under test. `-o build`
+# A folder to run the project's Makefile in, its build folder being the one under test. `-o game`
 # keeps make from building: the install and uninstall recipes run as a player's make runs them.
 make_tree=$work/make
 mkdir -p "$make_tree/build/icons"
@@ -67,7 +67,7 @@ run_cycle() {
             local make_args=("$1")
             [ "$runner" = make-default ] || make_args+=("PREFIX=$prefix")
             env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL "${env_args[@]}" \
-                make --no-print-directory -s -C "$make_tree" -f "$source_dir/Makefile" -o build \
+                make --no-print-directory -s -C "$make_tree" -f "$source_dir/Makefile" -o game \
                 "${make_args[@]}"
         else
             env "${env_args[@]}" bash "$installer" "$@"

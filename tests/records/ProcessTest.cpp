@@ -3,10 +3,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
 #include <map>
 #include <memory>
 #include <optional>
@@ -110,6 +112,40 @@ TEST(RecordsBetweenCopies, AWriterKilledDuringItsSavesLeavesTheOldFileOrTheNewNe
     // A lock left by a killed writer did not keep the next one from saving.
     EXPECT_GE(lastTop, 30);
     std::printf("30 writers killed, last file holds result %d\n", lastTop);
+}
+
+// A holder stopped (suspended, or stuck on the network) right before its replace loses its lock
+// to a waiter; continued only after its own wait has run out, it still reads and merges what the
+// waiter stored and stores its result at that game end, not at some later start.
+TEST(RecordsBetweenCopies, AHolderWhoseLockWentWhileItWasStoppedPastItsWaitStillStoresItsResult) {
+    QTemporaryDir dir;
+    QTemporaryDir state;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_STATE_HOME", state.path());
+    const QString staleMs = "500";  // the wait is four times as long
+    QProcess stalled;
+    stalled.setProcessEnvironment(env);
+    stalled.start(kWriter, {"stall", dir.path(), "1", staleMs});
+    ASSERT_TRUE(stalled.waitForReadyRead(10000));
+    ASSERT_EQ(stalled.readLine().trimmed(), "stopped");
+    QElapsedTimer sinceStop;
+    sinceStop.start();
+
+    QProcess waiter;
+    waiter.setProcessEnvironment(env);
+    waiter.start(kWriter, {"add", dir.path(), "2", "1", staleMs});
+    ASSERT_TRUE(waiter.waitForFinished(20000));
+    EXPECT_EQ(waiter.exitCode(), 0) << waiter.readAllStandardOutput().toStdString();
+    QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, 3000 - sinceStop.elapsed())));
+    ::kill(static_cast<pid_t>(stalled.processId()), SIGCONT);
+    ASSERT_TRUE(stalled.waitForFinished(20000));
+    const std::string printed = stalled.readAllStandardOutput().toStdString();
+    EXPECT_EQ(stalled.exitCode(), 0) << printed;
+    EXPECT_NE(printed.find("saved w1-1"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("pending w1-1"), std::string::npos) << printed;
+    const auto bytes = readWholeFile(recordsPath(dir)).value_or("");
+    EXPECT_NE(bytes.find("w1-1\r\n 1001 \r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("w2-1\r\n 2001 \r\n"), std::string::npos) << bytes;
 }
 
 // A copy run as an ordinary user, to whom file permissions apply (as root they would not).

@@ -28,9 +28,14 @@ struct ScriptedDialog {
     }
 };
 
-// A records table in a folder of its own.
+// A records table in a folder of its own, the player's unstored results in another.
 class RecordsFixture : public ::testing::Test {
   protected:
+    RecordsFixture() { table.setPendingStore(PendingStore(stateDir.path().toStdString())); }
+    // The files of results the player's store keeps.
+    QStringList storedResults() const {
+        return QDir(stateDir.path()).entryList({"result-*.txt"}, QDir::Files);
+    }
     std::string path() const {
         return QDir(dir.path()).filePath("ZelmoraFathers.txt").toStdString();
     }
@@ -51,6 +56,7 @@ class RecordsFixture : public ::testing::Test {
     }
 
     QTemporaryDir dir;
+    QTemporaryDir stateDir;
     FakeClock clock{0, kRecordsDate};
     RecordsTable table{dir.path(), clock};
     ScriptedDialog dialog;

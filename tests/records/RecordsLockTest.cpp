@@ -12,6 +12,10 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -128,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ClockCase {
     const char* what;
-    bool renewed;         // the holder is at work
+    bool renewed;         // the holder is at work, not stopped
     int ownerTimeOffset;  // how far its owner file's time is from this computer's clock, in s
     RecordsLock::Result expected;
 };
@@ -142,13 +146,15 @@ TEST_P(OtherComputersClock, NeverDecidesWhetherALockIsAbandoned) {
     const ClockCase& c = GetParam();
     QTemporaryDir dir;
     const RecordsLock::Timing timing{.staleMs = 300, .waitMs = 2000, .ownerReadMs = 50};
-    RecordsLock holder(lockOf(dir), dir.path().toStdString(), timing, {});
+    // A stopped holder's beat stands still: its thread is stopped with it.
+    RecordsLock::Timing holding = timing;
+    if (!c.renewed) holding.beatMs = 60000;
+    RecordsLock holder(lockOf(dir), dir.path().toStdString(), holding, {});
     ASSERT_EQ(holder.take(), RecordsLock::Result::Held);
     // The holder's process lives on another computer: no process check can tell.
     std::atomic<bool> done{false};
     std::thread work([&] {
         while (!done) {
-            if (c.renewed) holder.refresh();
             setTimes(holder.ownerPath(), c.ownerTimeOffset);
             std::this_thread::sleep_for(40ms);
         }
@@ -221,7 +227,9 @@ TEST(RecordsLock, ALockLeftByAnotherPlayersKilledCopyIsBrokenAfterTheStaleTime) 
 TEST(RecordsLock, AReleaseLeavesALockThatIsNoLongerOurs) {
     QTemporaryDir dir;
     const RecordsLock::Timing timing{.staleMs = 200, .waitMs = 3000, .ownerReadMs = 20};
-    RecordsLock first(lockOf(dir), dir.path().toStdString(), timing, {});
+    RecordsLock::Timing stopped = timing;
+    stopped.beatMs = 60000;
+    RecordsLock first(lockOf(dir), dir.path().toStdString(), stopped, {});
     ASSERT_EQ(first.take(), RecordsLock::Result::Held);
     RecordsLock second(lockOf(dir), dir.path().toStdString(), timing, {});
     ASSERT_EQ(second.take(), RecordsLock::Result::Held);  // the first one stood still
@@ -232,6 +240,381 @@ TEST(RecordsLock, AReleaseLeavesALockThatIsNoLongerOurs) {
     RecordsLock third(lockOf(dir), dir.path().toStdString(), {.staleMs = 60000, .waitMs = 300}, {});
     EXPECT_EQ(third.take(), RecordsLock::Result::Busy);
 }
+
+// --- The holder's beat ------------------------------------------------------------------------
+
+// The records locks' beat threads running in this process.
+size_t threadCount() {
+    size_t found = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        if (std::string name;
+            std::getline(std::ifstream(task.path() / "comm"), name) && name == "records-beat")
+            ++found;
+    return found;
+}
+
+std::string fileOrGone(const std::string& path) {
+    return readWholeFile(path).value_or("<gone>");
+}
+
+// The token the owner file names.
+std::string tokenIn(const std::string& lock) {
+    const std::string owner = fileOrGone(lock + "/owner");
+    const size_t at = owner.find("token=");
+    return at == std::string::npos ? "" : owner.substr(at + 6, owner.find('\n', at) - at - 6);
+}
+
+// Polls `done` until it holds or `limit` has passed.
+bool within(std::chrono::milliseconds limit, const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+// A copy stopped while it holds the lock (its beat thread stopped with it) keeps its lock for
+// the whole stale time of a waiter with the game's own timing, and loses it after that.
+TEST(RecordsLock, AStoppedHolderKeepsItsLockForTheDefaultStaleTimeAndThenLosesIt) {
+    QTemporaryDir dir;
+    int taken[2];
+    ASSERT_EQ(pipe(taken), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        RecordsLock lock(lockOf(dir), dir.path().toStdString(), {}, {});
+        const char result = static_cast<char>(lock.take());
+        static_cast<void>(write(taken[1], &result, 1));
+        for (;;) pause();
+    }
+    char result = -1;
+    ASSERT_EQ(read(taken[0], &result, 1), 1);
+    ASSERT_EQ(result, static_cast<char>(RecordsLock::Result::Held));
+    ASSERT_EQ(kill(holder, SIGSTOP), 0);
+
+    RecordsLock waiter(lockOf(dir), dir.path().toStdString(), {}, {});
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(waiter.take(start + 14s), RecordsLock::Result::Held);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 5s) << "broken before the stale time";
+    kill(holder, SIGKILL);
+    waitForChild(holder);
+    close(taken[0]);
+    close(taken[1]);
+}
+
+// A holder whose every request is stuck (here: it makes none) shows itself alive through its
+// own thread: a waiter with the game's own timing never breaks its lock.
+TEST(RecordsLock, ALivingHolderThatRenewsNothingItselfKeepsItsLockAgainstADefaultWaiter) {
+    QTemporaryDir dir;
+    RecordsLock holder(lockOf(dir), dir.path().toStdString(), {}, {});
+    ASSERT_EQ(holder.take(), RecordsLock::Result::Held);
+    RecordsLock waiter(lockOf(dir), dir.path().toStdString(), {}, {});
+    EXPECT_EQ(waiter.take(RecordsLock::Clock::now() + 9s), RecordsLock::Result::Busy);
+    EXPECT_FALSE(waiter.foreign());
+    EXPECT_TRUE(holder.stillOurs());
+}
+
+// The beat is written by a thread of the holder's own from the take to the release, which
+// never paints (only the thread that took the lock may), and nothing of it is left after the
+// release, even when the lock's name comes to name this holder again.
+TEST(RecordsLock, TheBeatIsRenewedByAThreadOfTheHoldersOwnFromTheTakeUntilTheRelease) {
+    QTemporaryDir dir;
+    const std::string lock = lockOf(dir);
+    const size_t before = threadCount();
+    const auto taker = std::this_thread::get_id();
+    std::atomic<bool> paintedElsewhere{false};
+    RecordsLock holder(lock, dir.path().toStdString(), {.staleMs = 200, .ownerReadMs = 20},
+                       [&](int) {
+                           if (std::this_thread::get_id() != taker) paintedElsewhere = true;
+                       });
+    ASSERT_EQ(holder.take(), RecordsLock::Result::Held);
+    EXPECT_EQ(threadCount(), before + 1);
+    const std::string owner = fileOrGone(holder.ownerPath());
+    const std::string beat = lock + "/beat-" + tokenIn(lock);
+    const std::string first = fileOrGone(beat);
+    EXPECT_TRUE(within(3s, [&] { return fileOrGone(beat) != first; })) << "the beat stood still";
+    holder.refresh();  // a renewal of its own besides
+    holder.release();
+    EXPECT_EQ(threadCount(), before) << "a thread outlived the release";
+    EXPECT_FALSE(paintedElsewhere);
+
+    // The same owner and beat at the lock's name again: no thread writes there any more.
+    ASSERT_EQ(mkdir(lock.c_str(), 0777), 0);
+    ASSERT_EQ(replaceFile(holder.ownerPath(), owner), ReplaceResult::Replaced);
+    ASSERT_EQ(replaceFile(beat, first), ReplaceResult::Replaced);
+    std::this_thread::sleep_for(500ms);  // ten beats
+    EXPECT_EQ(fileOrGone(beat), first);
+}
+
+enum class Loss { BeatRemoved, OwnerReplaced, LockBrokenAndTakenByAnother };
+
+struct LossCase {
+    const char* what;
+    Loss loss;
+};
+
+class HolderThatLostItsLock : public ::testing::TestWithParam<LossCase> {};
+
+// The thread stops once the lock is no longer its holder's, and never makes the lock name the
+// holder again: it only writes a beat file that is still there.
+TEST_P(HolderThatLostItsLock, StopsItsBeatAndNeverWritesItAnew) {
+    QTemporaryDir dir;
+    const std::string lock = lockOf(dir);
+    const RecordsLock::Timing timing{.staleMs = 200, .waitMs = 3000, .ownerReadMs = 20};
+    const size_t before = threadCount();
+    RecordsLock holder(lock, dir.path().toStdString(), timing, {});
+    ASSERT_EQ(holder.take(), RecordsLock::Result::Held);
+    const std::string beat = lock + "/beat-" + tokenIn(lock);
+    std::optional<RecordsLock> next;
+    switch (GetParam().loss) {
+        case Loss::BeatRemoved:
+            ASSERT_EQ(unlink(beat.c_str()), 0);
+            break;
+        case Loss::OwnerReplaced:
+            ASSERT_EQ(replaceFile(holder.ownerPath(),
+                                  "host=h\nmachine=m\npid=1\ntoken=" + std::string(32, 'a') + "\n"),
+                      ReplaceResult::Replaced);
+            break;
+        case Loss::LockBrokenAndTakenByAnother:
+            ASSERT_TRUE(QDir(QString::fromStdString(lock)).removeRecursively());
+            next.emplace(lock, dir.path().toStdString(), timing, RecordsLock::Wait{});
+            ASSERT_EQ(next->take(), RecordsLock::Result::Held);
+            break;
+    }
+    const size_t others = next ? 1 : 0;
+    EXPECT_TRUE(within(3s, [&] { return threadCount() == before + others; }))
+        << "the beat thread went on";
+    const std::string last = fileOrGone(beat);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(fileOrGone(beat), last);
+    // Gone for good; only a beat whose lock went to another owner may stay behind.
+    EXPECT_EQ(last == "<gone>", GetParam().loss != Loss::OwnerReplaced) << last;
+    EXPECT_EQ(holder.stillOurs(), GetParam().loss == Loss::BeatRemoved);
+    EXPECT_TRUE(!next || next->stillOurs());
+}
+
+INSTANTIATE_TEST_SUITE_P(RecordsLock, HolderThatLostItsLock,
+                         ::testing::Values(LossCase{"BeatRemoved", Loss::BeatRemoved},
+                                           LossCase{"OwnerReplaced", Loss::OwnerReplaced},
+                                           LossCase{"LockBrokenAndTakenByAnother",
+                                                    Loss::LockBrokenAndTakenByAnother}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// --- Between a waiter's steps -----------------------------------------------------------------
+
+// A waiter with something done by another copy at one point of its take().
+class InterruptedLock : public RecordsLock {
+  public:
+    InterruptedLock(const std::string& path, const std::string& folder, const Timing& timing,
+                    Step at, std::function<void()> meanwhile)
+        : RecordsLock(path, folder, timing, {}), at_(at), meanwhile_(std::move(meanwhile)) {}
+    using RecordsLock::Step;
+
+  private:
+    void reached(Step step) override {
+        if (step != at_ || !meanwhile_) return;
+        auto once = std::move(meanwhile_);
+        meanwhile_ = nullptr;
+        once();
+    }
+    Step at_;
+    std::function<void()> meanwhile_;
+};
+
+// Between a waiter's decision that a lock is abandoned and its break, another waiter broke it
+// and a third copy took it: the waiter looks once more under its guard and leaves that lock.
+TEST(RecordsLock, ACopyThatTookTheLockWhileAWaiterDecidedToBreakItKeepsIt) {
+    QTemporaryDir dir;
+    const std::string lock = lockOf(dir);
+    placeLock(lock, "another computer", 1);
+    const RecordsLock::Timing timing{.staleMs = 300, .waitMs = 1500, .ownerReadMs = 20};
+    std::optional<RecordsLock> third;
+    InterruptedLock waiter(
+        lock, dir.path().toStdString(), timing, InterruptedLock::Step::BreakDecided, [&] {
+            ASSERT_TRUE(QDir(QString::fromStdString(lock)).removeRecursively());
+            third.emplace(lock, dir.path().toStdString(), timing, RecordsLock::Wait{});
+            ASSERT_EQ(third->take(), RecordsLock::Result::Held);
+        });
+    EXPECT_EQ(waiter.take(), RecordsLock::Result::Busy);
+    ASSERT_TRUE(third);
+    EXPECT_TRUE(third->stillOurs());
+}
+
+// Where a folder is made but not exclusively (two copies both "make" it), the second finds
+// the first one's owner already there: the lock is the first one's, its owner left as it is.
+TEST(RecordsLock, AnOwnerAlreadyInTheFolderJustMadeKeepsTheLockItsCopys) {
+    QTemporaryDir dir;
+    const std::string lock = lockOf(dir);
+    const std::string theirs =
+        "host=h\nmachine=another computer\npid=1\ntoken=" + std::string(32, 'b') + "\n";
+    InterruptedLock waiter(
+        lock, dir.path().toStdString(), {.staleMs = 60000, .waitMs = 500},
+        InterruptedLock::Step::FolderMade,
+        [&] { ASSERT_EQ(replaceFile(lock + "/owner", theirs), ReplaceResult::Replaced); });
+    EXPECT_EQ(waiter.take(), RecordsLock::Result::Busy);
+    EXPECT_EQ(fileOrGone(lock + "/owner"), theirs);
+}
+
+// --- What stands at the lock's name -----------------------------------------------------------
+
+// Everything under a folder: each entry's kind and bytes, or where a link leads.
+std::map<std::string, std::string> snapshot(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> found;
+    for (auto it = fs::recursive_directory_iterator(folder); it != fs::end(it); ++it) {
+        const std::string name = fs::relative(it->path(), folder).string();
+        if (it->is_symlink())
+            found[name] = "link to " + fs::read_symlink(it->path()).string();
+        else if (it->is_directory())
+            found[name] = "folder";
+        else
+            found[name] = fileOrGone(it->path().string());
+    }
+    return found;
+}
+
+void makeFile(const std::string& path, const std::string& bytes) {
+    ASSERT_EQ(replaceFile(path, bytes), ReplaceResult::Replaced);
+}
+
+const std::string kBeatName = "beat-" + std::string(32, 'c');
+const std::string kOwner =
+    "host=elsewhere\nmachine=another computer\npid=1\ntoken=" + std::string(32, 'c') + "\n";
+
+// The game's own abandoned lock, as a copy killed on another computer left it.
+void gameLock(const std::string& lock) {
+    ASSERT_EQ(mkdir(lock.c_str(), 0777), 0);
+    makeFile(lock + "/owner", kOwner);
+    makeFile(lock + "/" + kBeatName, "0000000007\n");
+}
+
+struct NameCase {
+    const char* what;
+    std::function<void(const std::string& lock, const std::string& folder)> place;
+    bool broken;  // the game's: broken once it stood still for the stale time
+    // Within the stale time only an empty folder goes, found without its owner for a while.
+    int staleMs = 300;
+};
+
+class AtTheLocksName : public ::testing::TestWithParam<NameCase> {};
+
+// Only a lock folder holding nothing but the game's own files is ever removed; anything else
+// is awaited as a busy lock, left byte for byte, and reported as not the game's.
+TEST_P(AtTheLocksName, OnlyWhatTheGameMadeIsBroken) {
+    const NameCase& c = GetParam();
+    QTemporaryDir dir;
+    const std::string lock = lockOf(dir);
+    c.place(lock, dir.path().toStdString());
+    const auto before = snapshot(dir.path().toStdString());
+    RecordsLock waiter(lock, dir.path().toStdString(),
+                       {.staleMs = c.staleMs, .waitMs = 2500, .ownerReadMs = 20}, {});
+    const auto taken = waiter.take();
+    if (c.broken) {
+        EXPECT_EQ(taken, RecordsLock::Result::Held);
+        EXPECT_FALSE(waiter.foreign());
+        waiter.release();
+        EXPECT_EQ(snapshot(dir.path().toStdString()), (std::map<std::string, std::string>{}));
+    } else {
+        EXPECT_EQ(taken, RecordsLock::Result::Busy);
+        EXPECT_TRUE(waiter.foreign());
+        EXPECT_EQ(snapshot(dir.path().toStdString()), before);
+    }
+}
+
+const NameCase kNameCases[] = {
+    {"TheGamesAbandonedLock", [](const std::string& lock, const std::string&) { gameLock(lock); },
+     true},
+    {"TheGamesLockWithoutItsBeat",
+     [](const std::string& lock, const std::string&) {
+         gameLock(lock);
+         ASSERT_EQ(unlink((lock + "/" + kBeatName).c_str()), 0);
+     },
+     true},
+    {"TheGamesLockWhoseOwnerWasNeverWritten",
+     [](const std::string& lock, const std::string&) {
+         ASSERT_EQ(mkdir(lock.c_str(), 0777), 0);
+         makeFile(lock + "/owner", "");
+     },
+     true},
+    {"AnEmptyFolder",
+     [](const std::string& lock, const std::string&) { ASSERT_EQ(mkdir(lock.c_str(), 0777), 0); },
+     true},
+    {"AnEmptyFolderWithinTheStaleTime",
+     [](const std::string& lock, const std::string&) { ASSERT_EQ(mkdir(lock.c_str(), 0777), 0); },
+     true, 60000},
+    {"AGuardLeftEmptyByACopyThatDied",
+     [](const std::string& lock, const std::string&) {
+         gameLock(lock);
+         ASSERT_EQ(mkdir((lock + ".break").c_str(), 0777), 0);
+     },
+     true},
+    {"APlayersFolderWithTwoFiles",
+     [](const std::string& lock, const std::string&) {
+         ASSERT_EQ(mkdir(lock.c_str(), 0777), 0);
+         makeFile(lock + "/notes.txt", "mine\n");
+         makeFile(lock + "/photo.jpg", "JFIF");
+     },
+     false},
+    {"APlayersFolderWithTwoFilesWithinTheStaleTime",
+     [](const std::string& lock, const std::string&) {
+         ASSERT_EQ(mkdir(lock.c_str(), 0777), 0);
+         makeFile(lock + "/notes.txt", "mine\n");
+         makeFile(lock + "/photo.jpg", "JFIF");
+     },
+     false, 60000},
+    {"APlayersFile", [](const std::string& lock, const std::string&) { makeFile(lock, kOwner); },
+     false},
+    {"ALinkToAFolderHoldingALockOfTheGame",
+     [](const std::string& lock, const std::string& folder) {
+         gameLock(folder + "/elsewhere");
+         ASSERT_EQ(symlink((folder + "/elsewhere").c_str(), lock.c_str()), 0);
+     },
+     false},
+    {"TheGamesLockWithAPlayersFileInIt",
+     [](const std::string& lock, const std::string&) {
+         gameLock(lock);
+         makeFile(lock + "/diary.txt", "mine\n");
+     },
+     false},
+    {"AnOwnerNotOfTheGamesShape",
+     [](const std::string& lock, const std::string&) {
+         ASSERT_EQ(mkdir(lock.c_str(), 0777), 0);
+         makeFile(lock + "/owner", "host=mine\nthe rest of my notes\n");
+     },
+     false},
+    {"AnOwnerThatIsALink",
+     [](const std::string& lock, const std::string& folder) {
+         makeFile(folder + "/kept", kOwner);
+         ASSERT_EQ(mkdir(lock.c_str(), 0777), 0);
+         ASSERT_EQ(symlink((folder + "/kept").c_str(), (lock + "/owner").c_str()), 0);
+     },
+     false},
+    {"ABeatThatIsAFolder",
+     [](const std::string& lock, const std::string&) {
+         ASSERT_EQ(mkdir(lock.c_str(), 0777), 0);
+         makeFile(lock + "/owner", kOwner);
+         ASSERT_EQ(mkdir((lock + "/" + kBeatName).c_str(), 0777), 0);
+         makeFile(lock + "/" + kBeatName + "/inside", "mine\n");
+     },
+     false},
+    {"APlayersFolderAtTheBreakGuardsName",
+     [](const std::string& lock, const std::string&) {
+         gameLock(lock);
+         ASSERT_EQ(mkdir((lock + ".break").c_str(), 0777), 0);
+         makeFile(lock + ".break/notes.txt", "mine\n");
+         makeFile(lock + ".break/photo.jpg", "JFIF");
+     },
+     false},
+    {"APlayersFileAtTheBreakGuardsName",
+     [](const std::string& lock, const std::string&) {
+         gameLock(lock);
+         makeFile(lock + ".break", "mine\n");
+     },
+     false},
+};
+
+INSTANTIATE_TEST_SUITE_P(RecordsLock, AtTheLocksName, ::testing::ValuesIn(kNameCases),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // --- A holder held up -------------------------------------------------------------------------
 
@@ -249,7 +632,9 @@ class HeldUpHolder : public RecordsFixture {
         return other.Add_Record(800, otherDialog.asker()).saved;
     }
 
-    const RecordsLock::Timing timing{.staleMs = 200, .waitMs = 5000, .ownerReadMs = 20};
+    // This copy is held up as a stopped process is: its beat thread stands still too.
+    const RecordsLock::Timing timing{
+        .staleMs = 200, .waitMs = 5000, .ownerReadMs = 20, .beatMs = 60000};
     RecordsTable other{dir.path(), clock};
     ScriptedDialog otherDialog{QStringLiteral("Other")};
     static constexpr const char* kAllThree =

@@ -357,20 +357,27 @@ INSTANTIATE_TEST_SUITE_P(
         FreshReadCase{"the table was cleared meanwhile", descending(99, 2000), {100}, true}),
     [](const auto& info) { return caseName(info); });
 
-TEST_F(RecordsFile, TheFreshFileIsWrittenUnderTheLockAndNotOverATableWrittenMeanwhile) {
-    // Another copy holds the lock while it writes its table; this copy starts meanwhile.
+TEST_F(RecordsFile, AStartBesideAHeldLockTakesTheFreshTableAtOnceAndNeverWritesOverTheOther) {
+    // Another copy holds the lock while it writes its table; this copy starts meanwhile and
+    // does not wait for it: the window comes up with the fresh table in memory.
     QLockFile other(table.lockPath());
     ASSERT_TRUE(other.tryLock(0));
     std::thread otherCopy([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         ASSERT_TRUE(writeTextLines(path(), {"Other", " 900 "}));
         other.unlock();
     });
     const auto status = table.Load_Best_Table();
+    const bool otherStillWriting = !QFile::exists(QString::fromStdString(path()));
     otherCopy.join();
-    EXPECT_EQ(status, RecordsTable::LoadStatus::Loaded);
-    EXPECT_EQ(table.colNames(), std::vector<std::string>{"Other"});
+    EXPECT_TRUE(otherStillWriting);
+    EXPECT_EQ(status, RecordsTable::LoadStatus::Fresh);
+    EXPECT_EQ(table.colNames(), std::vector<std::string>{"Tavik"});
     EXPECT_EQ(fileBytes(), "Other\r\n 900 \r\n");
+    // The game end merges into what the other copy wrote.
+    const auto outcome = table.Add_Record(500, dialog.asker());
+    EXPECT_TRUE(outcome.saved);
+    EXPECT_EQ(fileBytes(), "Other\r\n 900 \r\nUnNamed\r\n 500 \r\n");
 }
 
 TEST_F(RecordsFile, AFileThatBecomesUnreadableByTheGamesEndKeepsTheTableReadAtTheStart) {

@@ -358,27 +358,42 @@ TEST(SharedFolder, LeftoversOfDeadCopiesGoOnceClearlyOldAndNothingElseDoes) {
         const timespec times[2] = {{time(nullptr) - seconds, 0}, {time(nullptr) - seconds, 0}};
         ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
     };
-    for (const char* name :
-         {"ZelmoraFathers.txt.tmp-old1", "ZelmoraVelk.ini.tmp-old2", ".zelmora-probe-old3",
-          "ZelmoraFathers.txt.tmp-new4", "mine.tmp-old5", "ZelmoraFathers.txt.tmp-mid7"})
-        ASSERT_TRUE(writeTextLines(at(name), {"x"}));
-    age(at("ZelmoraFathers.txt.tmp-mid7"), 300);  // a slow copy's, perhaps: not yet clearly old
-    for (const char* name : {"ZelmoraFathers.txt.tmp-old1", "ZelmoraVelk.ini.tmp-old2",
-                             ".zelmora-probe-old3", "mine.tmp-old5"})
-        age(at(name), 3600);
+    // The game's own names end in 20 random letters and digits; every other name is left.
+    const std::string tail = "abcdefghij0123456789";
+    const std::string old1 = "ZelmoraFathers.txt.zelmora-tmp-" + tail;
+    const std::string old2 = "ZelmoraVelk.ini.zelmora-tmp-" + tail;
+    const std::string old3 = ".zelmora-probe-" + tail;
+    const std::string new4 = "ZelmoraFathers.txt.zelmora-tmp-0000000000" + tail.substr(10);
+    const std::string mid7 = "ZelmoraFathers.txt.zelmora-tmp-mmmmmmmmmm" + tail.substr(10);
+    const std::string link6 = "ZelmoraFathers.txt.zelmora-tmp-llllllllll" + tail.substr(10);
+    const std::vector<std::string> foreign = {
+        "mine.zelmora-tmp-" + tail,                             // another file's
+        "ZelmoraFathers.txt.tmp-backup",                        // a player's backup
+        ".zelmora-probe-notes",                                 // a player's notes
+        "ZelmoraFathers.txt.zelmora-tmp-" + tail.substr(1),     // one letter short
+        "ZelmoraFathers.txt.zelmora-tmp-" + tail + "x",         // one letter long
+        "ZelmoraFathers.txt.zelmora-tmp-ABCDEFGHIJ0123456789",  // capitals
+    };
+    for (const std::string& name : {old1, old2, old3, new4, mid7})
+        ASSERT_TRUE(writeTextLines(at(name.c_str()), {"x"}));
+    for (const std::string& name : foreign) ASSERT_TRUE(writeTextLines(at(name.c_str()), {"x"}));
+    age(at(mid7.c_str()), 300);  // a slow copy's, perhaps: not yet clearly old
+    for (const std::string& name : {old1, old2, old3}) age(at(name.c_str()), 3600);
+    for (const std::string& name : foreign) age(at(name.c_str()), 3600);
     // A leftover's name on a link: the link goes, never what it leads to.
     const std::string kept = at("kept.txt");
     ASSERT_TRUE(writeTextLines(kept, {"kept"}));
-    ASSERT_EQ(symlink(kept.c_str(), at("ZelmoraFathers.txt.tmp-link6").c_str()), 0);
-    age(at("ZelmoraFathers.txt.tmp-link6"), 3600);
+    ASSERT_EQ(symlink(kept.c_str(), at(link6.c_str()).c_str()), 0);
+    age(at(link6.c_str()), 3600);
 
     table.Load_Best_Table();
     ScriptedDialog dialog;
     EXPECT_TRUE(table.Add_Record(10, dialog.asker()).saved);
 
-    EXPECT_EQ(entriesOf(dir.path()),
-              (std::set<QString>{"ZelmoraFathers.txt", "ZelmoraFathers.txt.tmp-new4",
-                                 "ZelmoraFathers.txt.tmp-mid7", "mine.tmp-old5", "kept.txt"}));
+    std::set<QString> left{"ZelmoraFathers.txt", QString::fromStdString(new4),
+                           QString::fromStdString(mid7), "kept.txt"};
+    for (const std::string& name : foreign) left.insert(QString::fromStdString(name));
+    EXPECT_EQ(entriesOf(dir.path()), left);
     EXPECT_EQ(readWholeFile(kept), "kept\r\n");
 }
 

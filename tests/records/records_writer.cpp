@@ -13,9 +13,13 @@
 //       adds ever better results until it is killed, printing each result once its file is
 //       written
 //   records_writer hold <folder> <ms> [stale-ms]
-//       takes the lock, prints "held", keeps it <ms> while renewing it as a slow writer at work
-//       would (0: until killed, never renewed), then ends with 0 only if the lock was still its
-//       own
+//       takes the lock, prints "held", keeps it <ms> (0: until killed) as a writer whose every
+//       request is stuck would, renewing nothing itself: only the lock's own thread renews its
+//       beat. Then it ends with 0 only if the lock was still its own
+//   records_writer start <folder>
+//       a start of the game and nothing more: reads the table, which stores the results that
+//       earlier runs of this player could not store yet; prints "pending <name>" for each result
+//       still not stored and ends with 0 only when there is none
 //   records_writer finish <folder> <result> <keep|revoke>
 //       one game: reads the table, (revoke: takes away the read permission of the file),
 //       enters the result, and prints the load status, whether the file was saved and the
@@ -159,6 +163,14 @@ int finish(const QString& folder, int result, bool revoke) {
     return 0;
 }
 
+int start(const QString& folder) {
+    zelmora::SystemClock clock;
+    zelmora::RecordsTable table(folder, clock);
+    table.Load_Best_Table();
+    for (const auto& p : table.pending()) std::printf("pending %s\n", p.name.c_str());
+    return table.pending().empty() ? 0 : 1;
+}
+
 int hold(const QString& folder, int ms, const zelmora::RecordsLock::Timing& t) {
     zelmora::SystemClock clock;
     const zelmora::RecordsTable table(folder, clock);
@@ -168,10 +180,7 @@ int hold(const QString& folder, int ms, const zelmora::RecordsLock::Timing& t) {
     std::fflush(stdout);
     if (ms == 0)
         for (;;) QThread::sleep(60);
-    for (int waited = 0; waited < ms; waited += t.staleMs / 4) {
-        QThread::msleep(static_cast<unsigned long>(t.staleMs / 4));
-        lock.refresh();
-    }
+    QThread::msleep(static_cast<unsigned long>(ms));
     const bool mine = lock.stillOurs();
     if (!mine) std::fprintf(stderr, "the lock held by %d was broken\n", getpid());
     return mine ? 0 : 1;
@@ -180,6 +189,7 @@ int hold(const QString& folder, int ms, const zelmora::RecordsLock::Timing& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::signal(SIGXFSZ, SIG_IGN);  // as the game does
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if ((args.size() == 5 || args.size() == 6) && args[1] == "add")
@@ -187,6 +197,7 @@ int main(int argc, char** argv) {
     if ((args.size() == 4 || args.size() == 5) && args[1] == "stall")
         return stall(args[2], args[3].toInt(), timing(args, 4));
     if (args.size() == 3 && args[1] == "climb") return climb(args[2]);
+    if (args.size() == 3 && args[1] == "start") return start(args[2]);
     if (args.size() == 5 && args[1] == "finish")
         return finish(args[2], args[3].toInt(), args[4] == "revoke");
     if ((args.size() == 4 || args.size() == 5) && args[1] == "hold")
@@ -194,7 +205,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: records_writer add <folder> <id> <count> [stale-ms]"
                  " | stall <folder> <id> [stale-ms]"
-                 " | climb <folder> | hold <folder> <ms> [stale-ms]"
+                 " | climb <folder> | start <folder> | hold <folder> <ms> [stale-ms]"
                  " | finish <folder> <result> <keep|revoke>\n");
     return 2;
 }

@@ -57,6 +57,7 @@ TEST_F(MainWindowFixture, TheWindowKeepsPaintingAndStaysOpenWhileTheGameEndAwait
 
     EXPECT_GE(watch.paintsWhileLocked, 1);
     EXPECT_FALSE(closedDuringWait);
+    EXPECT_TRUE(window->notice().isEmpty()) << "the word of the wait goes with the wait";
     const auto bytes = readWholeFile(controller->recordsTable().filePath().toStdString());
     ASSERT_TRUE(bytes);
     EXPECT_NE(bytes->find("Painter\r\n 500 \r\n"), std::string::npos) << *bytes;
@@ -106,6 +107,31 @@ TEST_F(MainWindowFixture, WhatIsDrawnWhileTheRecordsLockIsAwaitedReachesTheScree
     EXPECT_TRUE(shown == drawn) << "the new caption did not reach the screen during the wait";
 }
 
+TEST_F(MainWindowFixture, AGameEndThatWaitsForTheRecordsLockSaysSoWhileItWaits) {
+    controller->Form_Load();
+    ui().tmrDown->setEnabled(false);
+    window->show();
+    controller->recordsTable().setLockTiming({.staleMs = 60000, .waitMs = 10000, .retryMs = 10});
+    QLockFile otherCopy(controller->recordsTable().lockPath());
+    controller->askPlayerName = [&]() -> std::optional<QString> {
+        EXPECT_TRUE(otherCopy.tryLock(0));
+        // The other copy is done a while after the word must have come.
+        QTimer::singleShot(1500, window, [&] { otherCopy.unlock(); });
+        return QStringLiteral("Patient");
+    };
+    QString wordWhileWaiting;
+    QTimer::singleShot(1200, window, [&] { wordWhileWaiting = window->notice(); });
+    playAgain = false;
+    controller->Finish_Game(500);
+    EXPECT_TRUE(wordWhileWaiting.contains(QStringLiteral("Ожидание таблицы рекордов")))
+        << wordWhileWaiting.toStdString();
+    EXPECT_TRUE(window->notice().isEmpty());
+    EXPECT_NE(readWholeFile(controller->recordsTable().filePath().toStdString())
+                  .value_or("")
+                  .find("Patient\r\n 500 \r\n"),
+              std::string::npos);
+}
+
 // A result the shared file could not take stands in the records list in grey, with a word why,
 // and stands there plain once a later start has stored it.
 TEST_F(MainWindowFixture, AResultNotStoredYetIsShownAsSuchUntilTheFileTakesIt) {
@@ -118,8 +144,16 @@ TEST_F(MainWindowFixture, AResultNotStoredYetIsShownAsSuchUntilTheFileTakesIt) {
     ASSERT_TRUE(QDir().mkdir(lock));
     ASSERT_TRUE(writeTextLines((lock + "/owner").toStdString(), {"machine=elsewhere", "pid=1"}));
     const auto secondLine = [&] { return window->sideWindows().lstTable()->item(1); };
+    QString wordAtTheQuestion;
+    duringGameOverQuestion = [&] { wordAtTheQuestion = window->notice(); };
 
     controller->Finish_Game(500);  // played again
+    // The player is told before the question, whether or not the records window shows, and
+    // the next game's start says it again.
+    EXPECT_TRUE(wordAtTheQuestion.contains(QStringLiteral("пока не записан")))
+        << wordAtTheQuestion.toStdString();
+    EXPECT_TRUE(wordAtTheQuestion.contains(QStringLiteral("при следующем запуске")));
+    EXPECT_TRUE(window->notice().contains(QStringLiteral("ещё не записан")));
     ASSERT_EQ(window->sideWindows().lstTable()->count(), 2);
     EXPECT_EQ(secondLine()->text(), QStringLiteral("2. Tester         500"));
     EXPECT_EQ(secondLine()->foreground().color(), QColor(0x80, 0x80, 0x80));
@@ -128,7 +162,9 @@ TEST_F(MainWindowFixture, AResultNotStoredYetIsShownAsSuchUntilTheFileTakesIt) {
               "Best\r\n 900 \r\n");
 
     ASSERT_TRUE(QDir(lock).removeRecursively());
+    wordAtTheQuestion = QStringLiteral("unset");
     controller->Finish_Game(100);  // a result that enters below; the earlier one goes in too
+    EXPECT_TRUE(wordAtTheQuestion.isEmpty()) << wordAtTheQuestion.toStdString();
     EXPECT_EQ(readWholeFile(controller->recordsTable().filePath().toStdString()),
               "Best\r\n 900 \r\nTester\r\n 500 \r\nTester\r\n 100 \r\n");
     EXPECT_EQ(secondLine()->text(), QStringLiteral("2. Tester         500"));

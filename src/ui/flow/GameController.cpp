@@ -115,6 +115,7 @@ void GameController::Start_Game() {
 
 void GameController::loadRecords() {
     recordsTable().Load_Best_Table();
+    showRecordsWord(false);
     Fill_Best_Table();
     standing_->startGame(static_cast<int>(tableLines_.size()));
 }
@@ -262,12 +263,19 @@ void GameController::Finish_Game(int32_t lngResult) {
     window_->setTimer(Timer::Demo, false);
     tour_->closePage();
     // The demo is stopped once more right before the name is asked. Whatever the table makes of
-    // the result, the game goes on: one that could not be stored is listed until the next start.
+    // the result, the game goes on: one that could not be stored is listed until the next start,
+    // and the player is told before the question.
+    waitingSince_ = QDeadlineTimer(kWaitWordMs);
     static_cast<void>(recordsTable().Add_Record(lngResult, [this]() -> std::optional<QString> {
         window_->setTimer(Timer::Demo, false);
-        if (!askPlayerName) return std::nullopt;
-        return askPlayerName();
+        waitingSince_.reset();
+        std::optional<QString> name;
+        if (askPlayerName) name = askPlayerName();
+        waitingSince_ = QDeadlineTimer(kWaitWordMs);
+        return name;
     }));
+    waitingSince_.reset();
+    showRecordsWord(true);
     Fill_Best_Table();
     if (askPlayAgain()) {
         game_->Prepare_Restart();
@@ -289,9 +297,44 @@ void GameController::Form_Unload() {
 RecordsTable& GameController::recordsTable() {
     if (!records_) {
         records_ = std::make_unique<RecordsTable>(programFolder, *clock_);
-        records_->setLockWait(&PaintingWait::wait);
+        records_->setLockWait([this](int ms) { recordsWait(ms); });
     }
     return *records_;
+}
+
+void GameController::recordsWait(int ms) {
+    // A game end that waits for the table says so once the wait is long enough to notice.
+    if (waitingSince_ && waitingSince_->hasExpired()) {
+        window_->showNotice(QStringLiteral(
+            "Ожидание таблицы рекордов: файл ZelmoraFathers.txt сейчас занят или недоступен…"));
+        waitingSince_.reset();
+    }
+    PaintingWait::wait(ms);
+}
+
+void GameController::showRecordsWord(bool gameEnd) {
+    const RecordsTable& table = recordsTable();
+    if (table.pending().empty()) {
+        window_->showNotice({});
+    } else if (!table.pendingKept()) {
+        window_->showNotice(QStringLiteral("Результат не удалось записать в таблицу рекордов. "
+                                           "Игра попробует снова в конце следующей игры, если "
+                                           "не закрывать программу."),
+                            gameEnd ? 0 : kStartWordMs);
+    } else if (gameEnd) {
+        QString word = QStringLiteral(
+            "Результат пока не записан в таблицу рекордов: он сохранён и будет записан при "
+            "следующем запуске.");
+        if (table.lockNameTaken())
+            word += QStringLiteral(
+                " Имя ZelmoraFathers.txt.lock рядом с таблицей занято не игрой: освободите его.");
+        window_->showNotice(word);
+    } else {
+        window_->showNotice(QStringLiteral("Результат прошлой игры ещё не записан в таблицу "
+                                           "рекордов: он будет записан в конце этой игры или "
+                                           "при следующем запуске."),
+                            kStartWordMs);
+    }
 }
 
 SettingsFile& GameController::settingsFile() {

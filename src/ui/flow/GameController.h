@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "audio/MusikModule.h"
@@ -87,6 +89,10 @@ class GameController : public QObject, public GameEvents {
 
     // The records table, the standing and the settings.
     void loadRecords();
+    // The wait for the records lock, which paints the windows and tells a long one.
+    void recordsWait(int ms);
+    // Tells the player of results the table does not hold yet, at a game end or a start.
+    void showRecordsWord(bool gameEnd);
     void Fill_Best_Table();
     void Clear_Best_Table();
     void restoreWindows();
@@ -108,6 +114,10 @@ class GameController : public QObject, public GameEvents {
     std::unique_ptr<RecordsTable> records_;
     std::unique_ptr<SettingsFile> settings_;
     std::vector<QString> tableLines_;  // the records list as filled at the game's start
+    // While a game end saves its result: when its wait for the lock becomes worth a word.
+    std::optional<QDeadlineTimer> waitingSince_;
+    static constexpr int kWaitWordMs = 500;
+    static constexpr int kStartWordMs = 8000;  // a start's word goes again after this
     bool blnSettingsLoaded = false;
     bool blnEscape = false;  // the pause comes from Esc, which also minimises the window
 };

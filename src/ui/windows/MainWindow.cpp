@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <array>
 
 #include "platform/Numeric.h"
@@ -15,6 +16,7 @@
 #include "ui/desktop/WindowPlaces.h"
 #include "ui/widgets/AppIcon.h"
 #include "ui/widgets/CaptionLabel.h"
+#include "ui/widgets/ControlLook.h"
 #include "ui/widgets/Twips.h"
 #include "ui/widgets/WellPainter.h"
 
@@ -283,6 +285,45 @@ void MainWindow::showRecordsList(const std::vector<QString>& lines,
             "Результат ещё не записан в таблицу рекордов: он будет записан, как только файл "
             "ZelmoraFathers.txt станет доступен"));
     }
+}
+
+void MainWindow::showNotice(const QString& text, int ms) {
+    ++noticeShown_;
+    if (text.isEmpty()) {
+        if (notice_) notice_->hide();
+        return;
+    }
+    if (!notice_) {
+        notice_ = new QLabel(this);
+        notice_->setObjectName(QStringLiteral("lblNotice"));
+        notice_->setWordWrap(true);
+        notice_->setAlignment(Qt::AlignCenter);
+        notice_->setMargin(6);
+        notice_->setFont(designFont(FontFace::Tahoma, 8.25, {.bold = true}));
+        notice_->setAutoFillBackground(true);
+        zelmora::setBackColor(notice_, kPalette[1]);
+        QPalette palette = notice_->palette();
+        palette.setColor(QPalette::WindowText, toQColor(kPalette[14]));
+        notice_->setPalette(palette);
+        notice_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    }
+    notice_->setText(text);
+    // Across the well's upper part, where it covers no caption.
+    const QRect well = ui_.picZelmora->geometry();
+    const int width = well.width() - 8;
+    notice_->setGeometry(well.x() + 4, well.y() + well.height() / 4, width,
+                         notice_->heightForWidth(width));
+    notice_->setAccessibleName(text);
+    notice_->raise();
+    notice_->show();
+    if (ms > 0)
+        QTimer::singleShot(ms, notice_, [this, shown = noticeShown_] {
+            if (shown == noticeShown_) notice_->hide();
+        });
+}
+
+QString MainWindow::notice() const {
+    return notice_ && !notice_->isHidden() ? notice_->text() : QString();
 }
 
 QListWidget* MainWindow::recordsList() {

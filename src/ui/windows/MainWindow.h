@@ -58,6 +58,11 @@ class MainWindow : public QWidget, public GameView, public StandingView {
     QListWidget* recordsList();
     // The side-window boxes are ticked exactly when their windows show.
     void tickSideWindowBoxes();
+    // A word to the player over the well, about the records table (a game end that waits for
+    // it, a result not stored yet); an empty text takes it away, and so do `ms` milliseconds
+    // when given.
+    void showNotice(const QString& text, int ms = 0);
+    QString notice() const;
 
     // The window's steps of every start: its back turns black, the circle takes the colour the
     // rules drew, the layout (the same at every call), the pause label to fraControl's corner,
@@ -137,6 +142,8 @@ class MainWindow : public QWidget, public GameView, public StandingView {
     WellPainter wellPainter_;
     QPoint normalPlace_;             // the client area's place in the normal state, to come back to
     QElapsedTimer widenedByOthers_;  // since the window manager last widened the window unasked
+    QLabel* notice_ = nullptr;       // made at its first word
+    int noticeShown_ = 0;            // words given: a timed one goes only if no other came since
 };
 
 }  // namespace zelmora
