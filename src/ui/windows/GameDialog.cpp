@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <QPalette>
 
-#include "ui/desktop/ToolbarFrame.h"
+#include "ui/desktop/ToolWindowFrame.h"
 #include "ui/desktop/WindowPlaces.h"
 #include "ui/widgets/Twips.h"
 
@@ -19,7 +19,7 @@ GameDialog::GameDialog(QWidget* owner, const QString& name, double width, double
     colours.setColor(QPalette::Window, toQColor(back));
     setPalette(colours);
     setAutoFillBackground(true);
-    frameAsToolbar(this);
+    frameAsToolWindow(this);
 }
 
 void GameDialog::keyPressEvent(QKeyEvent* event) {
