@@ -10,8 +10,14 @@
 # button must leave the window as it was. Under both, a maximise request from outside does
 # nothing, the main window stays exactly where it stood and stores that place at the close, and
 # a stored place far beyond the screen brings the records window up whole in the corner.
+# Under GNOME's mutter and KDE's kwin, which frame a window with exactly the boxes it allows and
+# list only those actions, every window has a title bar on the screen (a frame above its client
+# area with its caption in it), a close box is drawn exactly where the design gives one (read
+# from the screen on the dialogs, the help page and the main window) and allowed exactly there;
+# mutter draws no minimise box on any window (GNOME's own button layout), kwin draws it on the
+# main window.
 #
-# usage: [ZELMORA_WM=xfwm4] e2e_window_manager.sh PROGRAM [SCREENSHOT_DIR]
+# usage: [ZELMORA_WM=xfwm4|mutter|kwin] e2e_window_manager.sh PROGRAM [SCREENSHOT_DIR]
 set -euo pipefail
 
 program=${1:?usage: e2e_window_manager.sh PROGRAM [SCREENSHOT_DIR]}
@@ -20,6 +26,18 @@ source "$(dirname "$0")/lib.sh"
 
 client_of() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
     /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'; }
+
+# mutter's frame window reaches past the frame it draws (by its invisible resize border): there
+# the frame is the client area with the frame's extents around it.
+if [ "$wm" = mutter ] || [ "$wm" = kwin ]; then
+    frame_of() {
+        local c e
+        read -r -a c <<<"$(client_of "$1")"
+        read -r -a e <<<"$(extents_of "$1")"
+        [ "${#e[@]}" -eq 4 ] || e=(0 0 0 0)
+        echo $((c[0] - e[0])) $((c[1] - e[2])) $((c[2] + e[0] + e[1])) $((c[3] + e[2] + e[3]))
+    }
+fi
 
 # The boxes of each title bar, by caption; "menu" is the window menu.
 declare -A design=(
@@ -64,6 +82,35 @@ title_boxes() {
     if [ "$coloured" -gt 10 ]; then echo menu; fi
 }
 
+# The number of pixels in the part WxH+X+Y ($2) of the screenshot $1 that stand out from the
+# colour at the point X,Y ($3): a glyph's or a caption's.
+ink_in() {
+    local back
+    back=$(convert "$1" -crop "1x1+$3" -colorspace gray -format '%[fx:p.r]' info:)
+    convert "$1" -crop "$2" +repage -colorspace gray -fx "abs(u - $back) > 0.2 ? 1 : 0" \
+        -format '%[fx:round(mean * w * h)]' info:
+}
+
+# Under mutter and kwin, what the screen shows of window $1's title bar: "title" when a frame
+# stands above its client area with a caption in it, and "close" when the right end of that
+# title bar holds a glyph. Each box these window managers draw stands within 26 pixels of the
+# frame's right edge; a side window's caption may reach that far, so only windows whose caption
+# is short ask for the close box to be read ($2 "with-close").
+title_bar_of() {
+    local cx cy cw ch top middle
+    read -r cx cy cw ch < <(client_of "$1")
+    top=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //' | cut -d, -f3 | tr -d ' ')
+    [[ $top =~ ^[0-9]+$ ]] && [ "$top" -ge 12 ] || return 0
+    import -window root "$work/screen.png"
+    middle=$((cy - top / 2))
+    # The caption: the middle third of the title bar, read against its left end.
+    if [ "$(ink_in "$work/screen.png" "$((cw / 3))x$((top / 2))+$((cx + cw / 3))+$((cy - top * 3 / 4))" \
+        "$((cx + 3)),$middle")" -gt 10 ]; then echo title; fi
+    if [ "${2:-}" = with-close ] &&
+        [ "$(ink_in "$work/screen.png" "20x$((top / 2))+$((cx + cw - 26))+$((cy - top * 3 / 4))" \
+            "$((cx + 3)),$middle")" -gt 8 ]; then echo close; fi
+}
+
 # Checks window $1 against the design for caption $2: its Motif hints, the actions the window
 # manager allows it and, under xfwm4, the boxes on the screen.
 check_window() {
@@ -88,6 +135,21 @@ check_window() {
     # Both window managers allow every window a close: openbox by its policy, xfwm4 in its list.
     if has "$boxes" close; then
         [[ $actions == *_CLOSE* ]] || fail "$caption may not be closed: $actions"
+    fi
+    if [ "$wm" = mutter ] || [ "$wm" = kwin ]; then
+        # They offer a close exactly where the Motif functions allow one.
+        if ! has "$boxes" close; then
+            [[ $actions != *CLOSE* ]] || fail "$caption may be closed: $actions"
+        fi
+        local read_close=
+        if has "$boxes" close; then read_close=with-close; fi
+        expected=title
+        if has "$boxes" close; then expected="title close"; fi
+        until=$((SECONDS + 5))
+        while seen=$(title_bar_of "$window" "$read_close" | xargs) && [ "$seen" != "$expected" ]; do
+            [ "$SECONDS" -lt "$until" ] || fail "$caption: $wm shows '$seen' of its title bar, the design gives '$expected'"
+            sleep 0.2
+        done
     fi
     if [ "$wm" = xfwm4 ]; then
         # xfwm4 draws a frame once it has mapped it: a window just shown may not have its boxes yet.

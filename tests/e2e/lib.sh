@@ -1,8 +1,9 @@
 # Shared by the end-to-end scripts: a private X server with a window manager, a fresh program
 # folder, the program started in it, and cleanup of everything started here.
 # Needs: program (the executable), shots (screenshot folder or empty), and set -euo pipefail.
-# ZELMORA_WM picks the window manager: openbox (the default) or xfwm4, which draws each title bar
-# from the window's own hints.
+# ZELMORA_WM picks the window manager: openbox (the default), xfwm4, which draws each title bar
+# from the window's own hints, or GNOME's mutter and KDE's kwin, each as an X11 window manager
+# (kwin without compositing: Xvfb offers it no OpenGL).
 # shellcheck disable=SC2034  # records and settings are for the scripts that source this
 : "${program:?}"
 
@@ -10,8 +11,10 @@ wm=${ZELMORA_WM:-openbox}
 case "$wm" in
 openbox) wm_tools=(openbox) ;;
 xfwm4) wm_tools=(xfwm4 dbus-daemon) ;;  # xfwm4 reads its settings over a session bus
+mutter) wm_tools=(mutter dbus-daemon) ;;
+kwin) wm_tools=(kwin_x11 dbus-daemon) ;;
 *)
-    echo "ZELMORA_WM=$wm: the tests run under openbox or xfwm4"
+    echo "ZELMORA_WM=$wm: the tests run under openbox, xfwm4, mutter or kwin"
     exit 2
     ;;
 esac
@@ -136,17 +139,27 @@ start_display() {
         openbox --sm-disable >"$work/$wm.log" 2>&1 &
         pids+=($!)
         ;;
-    xfwm4)
-        # A session bus of the test's own starts xfconfd, through which xfwm4 reads its settings;
-        # both keep their files in the work folder. The program is not told of the bus.
-        mkdir -p "$work/xdg"
+    xfwm4 | mutter | kwin)
+        # A session bus of the test's own: xfwm4 reads its settings through xfconfd on it, mutter
+        # and kwin ask for their names and services there. Each keeps its files in the work
+        # folder. The program is not told of the bus.
+        mkdir -p "$work/xdg" "$work/xdg/runtime"
+        chmod 700 "$work/xdg/runtime"
         XDG_CONFIG_HOME=$work/xdg/config XDG_CACHE_HOME=$work/xdg/cache \
+            XDG_DATA_HOME=$work/xdg/data XDG_RUNTIME_DIR=$work/xdg/runtime \
             dbus-daemon --session --nofork --print-address=3 3>"$work/bus" 2>"$work/dbus.log" &
         pids+=($!)
         wait_for 20 test -s "$work/bus" || fail "no session bus: $(cat "$work/dbus.log")"
-        DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus") XDG_CONFIG_HOME=$work/xdg/config \
-            XDG_CACHE_HOME=$work/xdg/cache NO_AT_BRIDGE=1 \
-            xfwm4 --compositor=off --sm-client-disable >"$work/$wm.log" 2>&1 &
+        local session=(env DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$work/bus")"
+            XDG_CONFIG_HOME="$work/xdg/config" XDG_CACHE_HOME="$work/xdg/cache"
+            XDG_DATA_HOME="$work/xdg/data" XDG_RUNTIME_DIR="$work/xdg/runtime" NO_AT_BRIDGE=1)
+        case "$wm" in
+        xfwm4) "${session[@]}" xfwm4 --compositor=off --sm-client-disable >"$work/$wm.log" 2>&1 & ;;
+        # GNOME's own button layout: a close box only, on every window.
+        mutter) "${session[@]}" mutter --x11 --replace --sm-disable >"$work/$wm.log" 2>&1 & ;;
+        kwin) "${session[@]}" QT_QPA_PLATFORM=xcb KWIN_COMPOSE=N kwin_x11 --replace \
+            >"$work/$wm.log" 2>&1 & ;;
+        esac
         pids+=($!)
         ;;
     esac

@@ -14,8 +14,10 @@
 namespace zelmora {
 
 ToolWindowType toolWindowTypeUnder(const QString& windowManagerName) {
-    return windowManagerName == QLatin1String("Openbox") ? ToolWindowType::Toolbar
-                                                         : ToolWindowType::Utility;
+    return windowManagerName == QLatin1String("Openbox") ||
+                   windowManagerName == QLatin1String("Weston WM")
+               ? ToolWindowType::Toolbar
+               : ToolWindowType::Utility;
 }
 
 namespace {
