@@ -172,6 +172,20 @@ around() {
         END {l = l < m ? 0 : l - m; t = t < m ? 0 : t - m; printf "%dx%d+%d+%d\n", r + m - l, b + m - t, l, t}'
 }
 
+# The frames of dialog $1 and of the main window have the same centre, to a pixel of rounding.
+centred() {
+    local d m
+    read -r -a d <<<"$(frame_of "$1")"
+    read -r -a m <<<"$(frame_of "$main")"
+    local dx=$(((2 * d[0] + d[2]) - (2 * m[0] + m[2]))) dy=$(((2 * d[1] + d[3]) - (2 * m[1] + m[3])))
+    ((dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2))
+}
+expect_centred() {
+    wait_for 5 centred "$1" || fail "$2 not centred on the main window: frame $(frame_of "$1")," \
+        "the main window's $(frame_of "$main")"
+    log "$2 centred on the main window"
+}
+
 shown() { wait_for 10 sh -c "[ -n \"\$(xdotool search --onlyvisible --name '^$1\$')\" ]"; }
 
 start_display
@@ -227,6 +241,13 @@ help_wide() {
 wait_for 10 help_wide || fail "no help page of 240 px: $(window_named "Справка")"
 help=$(window_named "Справка")
 check_window "$help" "Справка"
+read -r -a help_frame <<<"$(frame_of "$help")"
+read -r -a main_frame <<<"$(frame_of "$main")"
+gap=$((help_frame[0] - main_frame[0] - main_frame[2]))
+[ $((help_frame[1] + help_frame[3])) = $((main_frame[1] + main_frame[3])) ] && [ "$gap" -ge 0 ] &&
+    [ "$gap" -le 2 ] || fail "the help page's frame ${help_frame[*]} is not against the main" \
+    "window's ${main_frame[*]}, bottoms level"
+log "the help page against the main window's right edge, bottoms level"
 shot "$wm-help" "$(around "$main" "$help")"
 wmctrl -c "Справка"
 wait_for 5 sh -c "[ -z \"\$(xdotool search --onlyvisible --name '^Справка\$')\" ]" ||
@@ -237,6 +258,7 @@ xdotool windowactivate --sync "$main"
 drop_until_name_dialog "$zelmora" "the program"
 xdotool mousemove 0 $((screen_h - 1))
 check_window "$dialog" ZelmoraPro
+expect_centred "$dialog" "the name dialog"
 shot "$wm-name-dialog" "$(around "$main" "$dialog")"
 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
 xdotool key Return
@@ -244,6 +266,7 @@ wait_for 10 sh -c "xdotool search --onlyvisible --name '^ZelmoraPro\$' | grep -q
     fail "no game-over question after the name"
 question=$(xdotool search --onlyvisible --name '^ZelmoraPro$' | grep -vx "$dialog" | head -n1)
 check_window "$question" ZelmoraPro
+expect_centred "$question" "the game-over question"
 shot "$wm-game-over" "$(around "$main" "$question")"
 xdotool windowactivate --sync "$question" 2>/dev/null || true
 xdotool key space
