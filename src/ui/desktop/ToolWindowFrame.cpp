@@ -14,10 +14,9 @@
 namespace zelmora {
 
 ToolWindowType toolWindowTypeUnder(const QString& windowManagerName) {
-    return windowManagerName == QLatin1String("Openbox") ||
-                   windowManagerName == QLatin1String("Weston WM")
-               ? ToolWindowType::Toolbar
-               : ToolWindowType::Utility;
+    for (const char* toolbars : {"Openbox", "Weston WM", "Fluxbox"})
+        if (windowManagerName == QLatin1String(toolbars)) return ToolWindowType::Toolbar;
+    return ToolWindowType::Utility;
 }
 
 namespace {

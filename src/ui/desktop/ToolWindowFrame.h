@@ -10,8 +10,10 @@ namespace zelmora {
 // managers players use draw it. Measured: mutter draws no title bar at all on a toolbar and kwin
 // offers no close on one, while both frame a utility window with its caption and exactly the
 // boxes its Motif functions allow; openbox draws minimise and maximise on every type but a
-// toolbar (or a menu), where it leaves only the close box; xfwm4, icewm and fluxbox draw what
-// the Motif hints say, whatever the type.
+// toolbar (or a menu), where it leaves only the close box; weston's X window manager takes a
+// utility window's place at its map no more; fluxbox frames a toolbar with its caption alone
+// and adds a stick button and a box to a utility window; xfwm4 and icewm draw what the Motif
+// hints say, whatever the type.
 enum class ToolWindowType { Utility, Toolbar };
 ToolWindowType toolWindowTypeUnder(const QString& windowManagerName);
 
