@@ -15,9 +15,10 @@
 # area with its caption in it), a close box is drawn exactly where the design gives one (read
 # from the screen on the dialogs, the help page and the main window) and allowed exactly there;
 # mutter draws no minimise box on any window (GNOME's own button layout), kwin draws it on the
-# main window.
+# main window. Their Wayland compositors' XWayland (ZELMORA_WM=mutter-xwayland, kwin-wayland)
+# offers no picture of its screen: there the title bar is read from the frame's extents.
 #
-# usage: [ZELMORA_WM=xfwm4|mutter|kwin] e2e_window_manager.sh PROGRAM [SCREENSHOT_DIR]
+# usage: [ZELMORA_WM=xfwm4|mutter|kwin|mutter-xwayland|kwin-wayland] e2e_window_manager.sh PROGRAM [SCREENSHOT_DIR]
 set -euo pipefail
 
 program=${1:?usage: e2e_window_manager.sh PROGRAM [SCREENSHOT_DIR]}
@@ -29,7 +30,7 @@ client_of() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute
 
 # mutter's frame window reaches past the frame it draws (by its invisible resize border): there
 # the frame is the client area with the frame's extents around it.
-if [ "$wm" = mutter ] || [ "$wm" = kwin ]; then
+if [[ $wm == mutter* || $wm == kwin* ]]; then
     frame_of() {
         local c e
         read -r -a c <<<"$(client_of "$1")"
@@ -136,20 +137,29 @@ check_window() {
     if has "$boxes" close; then
         [[ $actions == *_CLOSE* ]] || fail "$caption may not be closed: $actions"
     fi
-    if [ "$wm" = mutter ] || [ "$wm" = kwin ]; then
+    if [[ $wm == mutter* || $wm == kwin* ]]; then
         # They offer a close exactly where the Motif functions allow one.
         if ! has "$boxes" close; then
             [[ $actions != *CLOSE* ]] || fail "$caption may be closed: $actions"
         fi
-        local read_close=
-        if has "$boxes" close; then read_close=with-close; fi
-        expected=title
-        if has "$boxes" close; then expected="title close"; fi
-        until=$((SECONDS + 5))
-        while seen=$(title_bar_of "$window" "$read_close" | xargs) && [ "$seen" != "$expected" ]; do
-            [ "$SECONDS" -lt "$until" ] || fail "$caption: $wm shows '$seen' of its title bar, the design gives '$expected'"
-            sleep 0.2
-        done
+        if ! screen_readable; then
+            # Only the frame's extents tell of a title bar on a screen that cannot be read.
+            local top
+            top=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //' | cut -d, -f3 | tr -d ' ')
+            [[ $top =~ ^[0-9]+$ ]] && [ "$top" -ge 12 ] ||
+                fail "$caption: $wm frames it with no title bar: $(xprop -id "$window" _NET_FRAME_EXTENTS)"
+            seen="(frame extents) a title bar of $top px"
+        else
+            local read_close=
+            if has "$boxes" close; then read_close=with-close; fi
+            expected=title
+            if has "$boxes" close; then expected="title close"; fi
+            until=$((SECONDS + 5))
+            while seen=$(title_bar_of "$window" "$read_close" | xargs) && [ "$seen" != "$expected" ]; do
+                [ "$SECONDS" -lt "$until" ] || fail "$caption: $wm shows '$seen' of its title bar, the design gives '$expected'"
+                sleep 0.2
+            done
+        fi
     fi
     if [ "$wm" = xfwm4 ]; then
         # xfwm4 draws a frame once it has mapped it: a window just shown may not have its boxes yet.
