@@ -18,12 +18,14 @@ run_packages=(
 )
 
 # The tests: GoogleTest and Google Benchmark, the sanitizers' and fuzzers' clang, the lint,
-# X servers and window managers for the end-to-end games, the shares (an SSH and a Samba server
+# X servers and window managers for the end-to-end games (GNOME's mutter and KDE's kwin with its
+# Breeze frames among them), the shares (an SSH and a Samba server
 # with their FUSE clients), fake clocks, a profiler, the install checks.
 test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev clang-format clang-tidy
   xvfb xauth xdotool openbox xfwm4 wmctrl imagemagick x11-utils x11-xserver-utils linux-perf
+  mutter kwin-x11 kwin-wayland kwin-style-breeze dbus-daemon
   weston xwayland
   desktop-file-utils libglib2.0-bin
   openssh-server openssh-client sshfs fuse3 python3-fusepy
