@@ -30,7 +30,7 @@ test_packages=(
   desktop-file-utils libglib2.0-bin
   openssh-server openssh-client sshfs fuse3 python3-fusepy
   samba smbnetfs faketime iproute2
-  at-spi2-core python3-pyatspi dbus-daemon
+  at-spi2-core python3-pyatspi
 )
 
 # The services that packages of the test list start and enable on install: kept off when this
@@ -65,8 +65,9 @@ for p in "${missing[@]}"; do
   [ -n "${services_of[$p]:-}" ] && read -r -a units <<<"${services_of[$p]}" && new_services+=("${units[@]}")
 done
 
-# While installing, invoke-rc.d asks policy-rc.d whether a service may start: 101 says no. A
-# policy the machine has already is kept and put back.
+# While installing for the tests, invoke-rc.d asks policy-rc.d whether a service may start: 101
+# says no, to every service the test packages bring. A policy the machine has already is kept
+# and put back.
 policy=/usr/sbin/policy-rc.d
 saved_policy=""
 restore_policy() {
@@ -76,7 +77,7 @@ restore_policy() {
     $sudo rm -f "$policy"
   fi
 }
-if [ ${#new_services[@]} -gt 0 ]; then
+if [ "$purpose" = test ]; then
   if [ -e "$policy" ]; then
     saved_policy=$(mktemp /usr/sbin/policy-rc.d.zelmora.XXXXXX)
     $sudo cp -p "$policy" "$saved_policy"
