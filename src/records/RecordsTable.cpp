@@ -13,7 +13,7 @@ namespace zelmora {
 
 namespace {
 
-using Status = TextFileRead::Status;
+using Status = FileStatus;
 
 const std::string kFreshName = "Tavik";
 const std::string kFreshScore = "0";

@@ -117,7 +117,7 @@ class RecordsTable {
 
   private:
     struct Parsed {
-        TextFileRead::Status status = TextFileRead::Status::Missing;
+        FileStatus status = FileStatus::Missing;
         std::vector<Entry> entries;
         bool byteOrderMark = false;
     };
