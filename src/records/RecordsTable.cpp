@@ -76,24 +76,6 @@ bool RecordsTable::pendingKept() const {
                        [](const PendingResult& p) { return !p.id.empty(); });
 }
 
-std::vector<std::string> RecordsTable::colNames() const {
-    std::vector<std::string> names;
-    for (const Entry& e : entries_) names.push_back(e.name);
-    return names;
-}
-
-std::vector<double> RecordsTable::colScores() const {
-    std::vector<double> scores;
-    for (const Entry& e : entries_) scores.push_back(e.score);
-    return scores;
-}
-
-std::vector<std::string> RecordsTable::scoreDigits() const {
-    std::vector<std::string> digits;
-    for (const Entry& e : entries_) digits.push_back(e.digits);
-    return digits;
-}
-
 QString RecordsTable::filePath() const {
     return QDir(folder_).filePath(kFileName);
 }
