@@ -26,8 +26,11 @@ build: setup
 run: game
 	@bash scripts/run.sh build/game/zelmora
 
+# The tests' copies keep the results they could not store in a state folder of the build's own,
+# not the player's.
 test: build
-	@cd build && ctest --output-on-failure -j $(JOBS) --timeout 600
+	@rm -rf build/test-state
+	@cd build && XDG_STATE_HOME=$(CURDIR)/build/test-state ctest --output-on-failure -j $(JOBS) --timeout 600
 
 # The program as players' builds make it, optimised, with the warnings an optimiser finds.
 release-check: setup-run
@@ -47,12 +50,12 @@ lint: build
 test-sanitize: setup
 	@cmake -S . -B build-asan $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DZELMORA_SANITIZE=ON -DZELMORA_BENCH=OFF >/dev/null
 	@cmake --build build-asan -j $(JOBS)
-	@cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) --timeout 600 -LE 'e2e|share'
+	@cd build-asan && XDG_STATE_HOME=$(CURDIR)/build-asan/test-state ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) --timeout 600 -LE 'e2e|share'
 
 # Whole games under Xvfb and openbox. ZELMORA_SCREENSHOTS=$$PWD/docs/screenshots make e2e also
 # refreshes the committed screenshots.
 e2e: build
-	@cd build && ctest --output-on-failure -L e2e
+	@cd build && XDG_STATE_HOME=$(CURDIR)/build/test-state ctest --output-on-failure -L e2e
 
 # The README's pictures in docs/readme, captured from the program under Xvfb; not part of test.
 readme-pictures: build

@@ -226,8 +226,11 @@ std::vector<std::string> RecordsTable::fileLines() const {
         lines.push_back(e.name);
         lines.push_back(scoreLine(e.digits));
     }
-    // A table that came with a byte-order mark keeps it at the start of the file.
-    if (byteOrderMark_ && !lines.empty()) lines.front().insert(0, kByteOrderMark);
+    // A table that came with a byte-order mark keeps it at the start of the file; so does one
+    // whose first name begins with the mark's bytes ("п»ї" in Windows-1251), which a reader
+    // would otherwise take for the mark and drop from the name.
+    if (!lines.empty() && (byteOrderMark_ || lines.front().rfind(kByteOrderMark, 0) == 0))
+        lines.front().insert(0, kByteOrderMark);
     return lines;
 }
 

@@ -39,7 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
         file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     }
+    // The results it cannot store wait in a store of its own, beside the file.
+    const zelmora::PendingStore store(dir.filePath("state").toStdString());
     zelmora::RecordsTable table(dir.path(), clock);
+    table.setPendingStore(store);
     table.Load_Best_Table();
     const auto lines = table.Fill_Best_Table();
 
@@ -74,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto outcome = table.Add_Record(result, [&] { return std::optional<QString>(typed); });
 
     zelmora::RecordsTable reread(dir.path(), clock);
+    reread.setPendingStore(store);
     reread.Load_Best_Table();
     if (outcome.saved &&
         (namesOf(reread) != namesOf(table) || scoresOf(reread) != scoresOf(table) ||

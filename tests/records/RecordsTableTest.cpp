@@ -329,6 +329,17 @@ TEST_F(RecordsFile, AByteOrderMarkIsNoPartOfTheFirstNameAndStaysAtTheStartOfTheF
     writeFile("Ann\r\n 300 \r\n");
     EXPECT_EQ(table.Add_Record(100, dialog.asker()).place, 2);
     EXPECT_EQ(fileBytes(), "Ann\r\n 300 \r\nBob\r\n 100 \r\n");
+
+    // Unless the first name begins with the mark's bytes: typed as "п»ї" it keeps them, stored
+    // once, and a later start finds it stored.
+    dialog.answer = QStringLiteral("п»їBest");
+    const auto outcome = table.Add_Record(900, dialog.asker());
+    EXPECT_TRUE(outcome.saved);
+    EXPECT_EQ(fileBytes(), mark + mark + "Best\r\n 900 \r\nAnn\r\n 300 \r\nBob\r\n 100 \r\n");
+    table.Load_Best_Table();
+    EXPECT_EQ(namesOf(table).front(), mark + "Best");
+    EXPECT_EQ(table.size(), 3);
+    EXPECT_TRUE(storedResults().isEmpty());
 }
 
 struct FreshReadCase {
