@@ -212,7 +212,7 @@ TEST_F(HelpTourTest, WalksTheRecordsPageAndEveryControlLitBlueAndGivesEachItsCol
 }
 
 TEST_F(HelpTourTest, DrawsTheWellItsGridAndTheFigureAgainAfterTheWellsPage) {
-    game().Array_C[10][30] = game().Array_C[11][30] = game().Array_C[4][12] = true;
+    position().wellCell(10, 30).wellCell(11, 30).wellCell(4, 12);
     window->Draw_Array_C();
     window->Draw_Grid();
     window->Draw_Figure();
@@ -324,11 +324,11 @@ class HelpTourGameOverTest : public HelpTourTest {
     void SetUp() override {
         HelpTourTest::SetUp();
         for (int c = 4; c <= 17; ++c)
-            for (int r = 1; r <= 30; ++r) game().Array_C[c][r] = true;
-        game().Array_C[5][0] = game().Array_C[6][0] = true;
+            for (int r = 1; r <= 30; ++r) position().wellCell(c, r);
+        position().wellCell(5, 0).wellCell(6, 0);
     }
     void playToTheEnd() {
-        game().blnDrop = true;
+        position().blnDrop(true);
         for (int i = 0; i < 400 && againQuestions == 0; ++i) controller->tmrDown_Timer();
     }
 };
@@ -368,22 +368,22 @@ TEST_F(HelpTourGameOverTest, AGameEndingDuringAPageClosesItAndANewGameGoesOnWith
         }
         expectIdleAfterTheTour();
         if (again) {
-            EXPECT_FALSE(game().Array_C[10][20]) << "a new game";
+            EXPECT_FALSE(game().Array_C()[10][20]) << "a new game";
             for (int c = 4; c <= 17; ++c)
-                for (int r = 1; r <= 30; ++r) game().Array_C[c][r] = true;
-            game().Array_C[5][0] = game().Array_C[6][0] = true;
+                for (int r = 1; r <= 30; ++r) position().wellCell(c, r);
+            position().wellCell(5, 0).wellCell(6, 0);
         }
     }
 }
 
 TEST_F(HelpTourTest, TheFigureFallsAndLandsWhileAPageIsShown) {
     ui().tmrDown->setEnabled(true);
-    const int16_t landed = game().intFigures;
-    const int16_t row = game().bytY;
+    const int16_t landed = game().intFigures();
+    const int16_t row = game().bytY();
     tour([&](HelpWindow& page, int) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return game().bytY > row; }, 10000));
-        game().blnDrop = true;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return game().intFigures > landed; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return game().bytY() > row; }, 10000));
+        position().blnDrop(true);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return game().intFigures() > landed; }, 10000));
         EXPECT_TRUE(page.isVisible());
         finish(page);
     });
