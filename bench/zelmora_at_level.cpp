@@ -28,10 +28,10 @@ int main(int argc, char** argv) {
     zelmora::GameController controller;
     controller.Form_Load();
     // What the level bookkeeping leaves after the level's last rise.
-    zelmora::Game& game = controller.game();
+    const zelmora::Game& game = controller.game();
     zelmora::MainWindow& window = controller.window();
-    zelmora::GamePosition position(game);
-    position.level(level);
+    zelmora::GamePosition position(controller.game());
+    position.intLevel(static_cast<int16_t>(level)).intSpeed(static_cast<int16_t>(15 * level));
     window.setCaption(zelmora::Label::Level, "Level # " + std::to_string(level));
     window.setForeColor(zelmora::Label::Level, zelmora::kPalette[static_cast<size_t>(level) + 1]);
     if (landings) {

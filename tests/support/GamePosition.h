@@ -28,14 +28,9 @@ class GamePosition {
         game_.Array_C_[static_cast<size_t>(x)][static_cast<size_t>(y)] = fixed;
         return *this;
     }
-    // Rows y of columns 4..18 fixed, but for skipColumn.
+    // Row y fixed in columns 4..18, but for skipColumn.
     GamePosition& fullRow(int y, int skipColumn = -1) {
         for (int x = 4; x <= 18; ++x) wellCell(x, y, x != skipColumn);
-        return *this;
-    }
-    // Column x fixed from row `top` to the floor.
-    GamePosition& fullColumn(int x, int top = 0) {
-        for (int y = top; y <= 30; ++y) wellCell(x, y);
         return *this;
     }
     GamePosition& emptyFigure() {
@@ -151,12 +146,6 @@ class GamePosition {
     }
     GamePosition& intLevel(int16_t value) {
         game_.intLevel_ = value;
-        return *this;
-    }
-    // The level and the speed that goes with it, 15 a level.
-    GamePosition& level(int value) {
-        game_.intLevel_ = static_cast<int16_t>(value);
-        game_.intSpeed_ = static_cast<int16_t>(15 * value);
         return *this;
     }
     GamePosition& intLevelFlash(int16_t value) {
