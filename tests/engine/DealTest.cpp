@@ -41,6 +41,42 @@ TEST_F(DealTest, TheFirstDrawPicksOneOfTheSevenPatterns) {
     }
 }
 
+// The figures as the design's table draws them, the box's four rows from top to bottom: each
+// draw deals exactly this pattern, and it loads cell for cell into this shape.
+TEST_F(DealTest, EachDrawDealsItsFigureAsTheDesignsTableDrawsIt) {
+    const struct {
+        const char* pattern;
+        const char* rows;  // top to bottom, X a filled cell
+    } figures[] = {
+        {"0000111010000000", ".XX. .X.. .X.. ...."},
+        {"0000011100010000", ".... .X.. .X.. .XX."},
+        {"0000111100000000", ".X.. .X.. .X.. .X.."},
+        {"0000010001100010", ".... .XX. ..XX ...."},
+        {"0000001001100100", ".... ..XX .XX. ...."},
+        {"0000001001110000", ".... ..X. .XX. ..X."},
+        {"0000011001100000", ".... .XX. .XX. ...."},
+        {"1001111110011111", "XXXX .X.X .X.X XXXX"},  // the super figure: an empty Zelmora one
+    };
+    for (size_t k = 0; k < std::size(figures); ++k) {
+        SCOPED_TRACE("figure " + std::to_string(k));
+        random.script.clear();
+        if (k < kPatterns.size())
+            scriptOrdinaryDeal(k);
+        else
+            scriptZelmoraDeal("0000000000000000");
+        const std::string dealt = game.Generate_Figure();
+        EXPECT_EQ(dealt, figures[k].pattern);
+        FigureGrid grid{};
+        game.Initialize_Array_For_Plonix(grid, dealt);
+        std::string rows;
+        for (int y = 0; y < 4; ++y) {
+            if (y > 0) rows += ' ';
+            for (int x = 0; x < 4; ++x) rows += grid[x][y] ? 'X' : '.';
+        }
+        EXPECT_EQ(rows, figures[k].rows);
+    }
+}
+
 TEST_F(DealTest, AZelmoraFigureHasRandomCellsAndABonusBetween3000And5000Point1) {
     clock.second = 4;
     const struct {
