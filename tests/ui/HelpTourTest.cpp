@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "MainWindowFixture.h"
+#include "support/SoundStarts.h"
 #include "ui/desktop/MotifHints.h"
 #include "ui/flow/HelpTour.h"
 #include "ui/widgets/GameTimer.h"
@@ -160,7 +161,7 @@ TEST_F(HelpTourTest, WalksTheRecordsPageAndEveryControlLitBlueAndGivesEachItsCol
                               {0.5f, 4}, {0.6f, 5},  {0.75f, 6}, {0.99f, 7}};
     random.value = 0.75f;  // the opening sound: 5.5 goes to 6
     uint8_t lastSound = 6;
-    const int started = controller->musik().startCount();
+    const int started = SoundStarts::total();
 
     QPointer<HelpWindow> first;
     std::vector<QString> texts;
@@ -175,7 +176,7 @@ TEST_F(HelpTourTest, WalksTheRecordsPageAndEveryControlLitBlueAndGivesEachItsCol
         texts.push_back(page.txtText()->toPlainText());
 
         // One sound to open the tour and one after every control page, none after the records.
-        EXPECT_EQ(controller->musik().startCount(), started + std::max(1, k));
+        EXPECT_EQ(SoundStarts::total(), started + std::max(1, k));
         EXPECT_EQ(Mix_GetChunk(0), controller->sounds().image(lastSound)->chunk());
 
         std::vector<Color> expected = before;
@@ -204,7 +205,7 @@ TEST_F(HelpTourTest, WalksTheRecordsPageAndEveryControlLitBlueAndGivesEachItsCol
             << stop.name << ' ' << stop.index;
     }
     EXPECT_EQ(backColors(), before);
-    EXPECT_EQ(controller->musik().startCount(), started + kPages);
+    EXPECT_EQ(SoundStarts::total(), started + kPages);
     EXPECT_EQ(Mix_GetChunk(0), controller->sounds().image(lastSound)->chunk());
     EXPECT_TRUE(first.isNull()) << "the help window is released after the tour";
     expectIdleAfterTheTour();
@@ -257,7 +258,7 @@ TEST_F(HelpTourTest, EndsAfterThePageThePlayerClosesAndNotAfterOneTheProgramClos
     // The cases run one after the other in the same window: each tour starts afresh.
     for (const Ending& e : endings) {
         SCOPED_TRACE(e.what);
-        const int started = controller->musik().startCount();
+        const int started = SoundStarts::total();
         const int pages = tour([&](HelpWindow& page, int k) {
             if (k == e.page) {
                 EXPECT_FALSE(page.blnClose);
@@ -268,7 +269,7 @@ TEST_F(HelpTourTest, EndsAfterThePageThePlayerClosesAndNotAfterOneTheProgramClos
             }
         });
         EXPECT_EQ(pages, e.pages);
-        EXPECT_EQ(controller->musik().startCount(), started + e.pages) << "sounds";
+        EXPECT_EQ(SoundStarts::total(), started + e.pages) << "sounds";
         EXPECT_EQ(backColors(), before);
         expectIdleAfterTheTour();
     }
@@ -406,9 +407,9 @@ TEST_F(HelpTourTest, SoundsByNumberOnlyFromOneToSevenWithMusicOnAndAnImage) {
     for (const Case& c : cases) {
         SCOPED_TRACE("n " + std::to_string(c.n) + (c.music ? " music on" : " music off"));
         ui().chkMusic->setChecked(c.music);
-        const int started = controller->musik().startCount();
+        const int started = SoundStarts::total();
         controller->sounds().Play_Sound_Number(static_cast<uint8_t>(c.n));
-        EXPECT_EQ(controller->musik().startCount(), started + (c.sounds ? 1 : 0));
+        EXPECT_EQ(SoundStarts::total(), started + (c.sounds ? 1 : 0));
         if (c.sounds) {
             EXPECT_EQ(Mix_GetChunk(0), controller->sounds().image(c.n)->chunk());
         }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "MainWindowFixture.h"
+#include "support/SoundStarts.h"
 
 namespace zelmora::testing {
 namespace {
@@ -187,13 +188,13 @@ TEST_F(InputTest, DownDropsWithOneDropSoundHoweverLongItIsHeld) {
     copyGameSounds();
     controller->sounds().load(folder.path().toStdString());
     ui().chkMusic->setChecked(true);
-    const int started = controller->musik().startCount();
+    const int started = SoundStarts::total();
     press(Qt::Key_Down);
-    EXPECT_EQ(controller->musik().startCount(), started + 1);
+    EXPECT_EQ(SoundStarts::total(), started + 1);
     EXPECT_EQ(Mix_GetChunk(0), controller->sounds().image(6)->chunk()) << "sndDrop";
     press(Qt::Key_Down, true);
     press(Qt::Key_Down);
-    EXPECT_EQ(controller->musik().startCount(), started + 1) << "no second drop until it lands";
+    EXPECT_EQ(SoundStarts::total(), started + 1) << "no second drop until it lands";
 }
 
 }  // namespace
