@@ -3,7 +3,7 @@ JOBS   ?= $(shell nproc)
 WERROR ?= OFF
 CMAKE_FLAGS = -G Ninja -DZELMORA_WERROR=$(WERROR)
 
-.PHONY: run test setup setup-run game build lint test-sanitize fuzz bench e2e readme-pictures clean install uninstall package
+.PHONY: run test setup setup-run game build release-check lint test-sanitize fuzz bench e2e readme-pictures clean install uninstall package
 
 # What the tests need besides what the game needs; setup-run installs only the latter.
 setup:
@@ -28,6 +28,12 @@ run: game
 
 test: build
 	@cd build && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The program as players' builds make it, optimised, with the warnings an optimiser finds.
+release-check: setup-run
+	@cmake -S . -B build-release $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DZELMORA_TESTS=OFF \
+	  -DZELMORA_BENCH=OFF >/dev/null
+	@cmake --build build-release -j $(JOBS)
 
 # Every source as .clang-format lays it out, and the program's sources free of .clang-tidy's
 # findings (the build's compile commands say how each file is compiled).
@@ -80,4 +86,4 @@ bench: build
 	@bash scripts/bench.sh build
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-release

@@ -18,17 +18,19 @@ run_packages=(
 )
 
 # The tests: GoogleTest and Google Benchmark, the sanitizers' and fuzzers' clang, the lint,
-# X servers and window managers for the end-to-end games, the shares (an SSH and a Samba server
+# X servers and window managers for the end-to-end games (GNOME's mutter and KDE's kwin with its
+# Breeze frames among them), the shares (an SSH and a Samba server
 # with their FUSE clients), fake clocks, a profiler, the install checks.
 test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev clang-format clang-tidy
   xvfb xauth xdotool openbox xfwm4 wmctrl imagemagick x11-utils x11-xserver-utils linux-perf
+  mutter kwin-x11 kwin-wayland kwin-style-breeze dbus-daemon
   weston xwayland
   desktop-file-utils libglib2.0-bin
   openssh-server openssh-client sshfs fuse3 python3-fusepy
   samba smbnetfs faketime iproute2
-  at-spi2-core python3-pyatspi dbus-daemon
+  at-spi2-core python3-pyatspi
 )
 
 # The services that packages of the test list start and enable on install: kept off when this
@@ -63,8 +65,9 @@ for p in "${missing[@]}"; do
   [ -n "${services_of[$p]:-}" ] && read -r -a units <<<"${services_of[$p]}" && new_services+=("${units[@]}")
 done
 
-# While installing, invoke-rc.d asks policy-rc.d whether a service may start: 101 says no. A
-# policy the machine has already is kept and put back.
+# While installing for the tests, invoke-rc.d asks policy-rc.d whether a service may start: 101
+# says no, to every service the test packages bring. A policy the machine has already is kept
+# and put back.
 policy=/usr/sbin/policy-rc.d
 saved_policy=""
 restore_policy() {
@@ -74,7 +77,7 @@ restore_policy() {
     $sudo rm -f "$policy"
   fi
 }
-if [ ${#new_services[@]} -gt 0 ]; then
+if [ "$purpose" = test ]; then
   if [ -e "$policy" ]; then
     saved_policy=$(mktemp /usr/sbin/policy-rc.d.zelmora.XXXXXX)
     $sudo cp -p "$policy" "$saved_policy"

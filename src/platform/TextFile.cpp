@@ -31,12 +31,12 @@ TextFileRead readTextLines(const std::string& path) {
         case FileStatus::Missing:
             return read;
         case FileStatus::Unreadable:
-            read.status = TextFileRead::Status::Unreadable;
+            read.status = FileStatus::Unreadable;
             return read;
         case FileStatus::Ok:
             break;
     }
-    read.status = TextFileRead::Status::Ok;
+    read.status = FileStatus::Ok;
     const std::string_view mark = "\xEF\xBB\xBF";
     read.byteOrderMark = std::string_view(file.bytes).substr(0, mark.size()) == mark;
     read.lines = splitLines(read.byteOrderMark ? file.bytes.substr(mark.size()) : file.bytes);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/SharedFile.h"
+
 namespace zelmora {
 
 // An 8-bit text file read whole: each line's exact bytes, without its CR LF (a bare LF or a bare
@@ -13,8 +15,7 @@ namespace zelmora {
 // first line. The files lie in a folder others may write: see SharedFile.h for what is read and
 // replaced there.
 struct TextFileRead {
-    enum class Status { Ok, Missing, Unreadable };
-    Status status = Status::Missing;
+    FileStatus status = FileStatus::Missing;
     std::vector<std::string> lines;
     bool byteOrderMark = false;  // the file began with one
 };

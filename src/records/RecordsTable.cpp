@@ -13,7 +13,7 @@ namespace zelmora {
 
 namespace {
 
-using Status = TextFileRead::Status;
+using Status = FileStatus;
 
 const std::string kFreshName = "Tavik";
 const std::string kFreshScore = "0";
@@ -74,24 +74,6 @@ RecordsTable::RecordsTable(const QString& folder, const Clock& clock)
 bool RecordsTable::pendingKept() const {
     return std::all_of(pending_.begin(), pending_.end(),
                        [](const PendingResult& p) { return !p.id.empty(); });
-}
-
-std::vector<std::string> RecordsTable::colNames() const {
-    std::vector<std::string> names;
-    for (const Entry& e : entries_) names.push_back(e.name);
-    return names;
-}
-
-std::vector<double> RecordsTable::colScores() const {
-    std::vector<double> scores;
-    for (const Entry& e : entries_) scores.push_back(e.score);
-    return scores;
-}
-
-std::vector<std::string> RecordsTable::scoreDigits() const {
-    std::vector<std::string> digits;
-    for (const Entry& e : entries_) digits.push_back(e.digits);
-    return digits;
 }
 
 QString RecordsTable::filePath() const {

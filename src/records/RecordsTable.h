@@ -68,9 +68,6 @@ class RecordsTable {
     RecordsTable(const QString& folder, const Clock& clock);
 
     const std::vector<Entry>& entries() const { return entries_; }
-    std::vector<std::string> colNames() const;
-    std::vector<double> colScores() const;
-    std::vector<std::string> scoreDigits() const;
     int size() const { return static_cast<int>(entries_.size()); }
     const std::vector<PendingResult>& pending() const { return pending_; }
     // Whether every pending result is kept in the player's store, so that it outlives this
@@ -117,7 +114,7 @@ class RecordsTable {
 
   private:
     struct Parsed {
-        TextFileRead::Status status = TextFileRead::Status::Missing;
+        FileStatus status = FileStatus::Missing;
         std::vector<Entry> entries;
         bool byteOrderMark = false;
     };

@@ -17,7 +17,7 @@ void Standing::startGame(int lineCount) {
                      intPlace_ < 99 ? "Place # " + numberText(int64_t{intPlace_} + 1) : "");
 }
 
-double Standing::scoreText(const QString& line) {
+double Standing::scoreOfLine(const QString& line) {
     // Blanks and anything after the number are skipped, as in the file.
     return lenientNumber(line.right(6).toStdString());
 }
@@ -25,7 +25,7 @@ double Standing::scoreText(const QString& line) {
 void Standing::Update_Place(int32_t lngResult, const std::vector<QString>& tableLines) {
     if (intPlace_ == 0) return;
     const auto lineScore = [&](int index) {
-        return scoreText(tableLines[static_cast<size_t>(index)]);
+        return scoreOfLine(tableLines[static_cast<size_t>(index)]);
     };
     // A place beyond the given lines cannot be compared; it stays where it is.
     if (static_cast<size_t>(intPlace_) > tableLines.size()) return;

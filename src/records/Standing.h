@@ -34,7 +34,7 @@ class Standing {
     void tmrMigMenuControls_Timer();
 
     // The score a list line ends with: its last six characters as a number.
-    static double scoreText(const QString& line);
+    static double scoreOfLine(const QString& line);
 
   private:
     StandingView& view_;

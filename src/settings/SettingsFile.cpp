@@ -115,8 +115,8 @@ class CheckingView final : public SettingsView {
 
 SettingsFile::ReadResult SettingsFile::readAndApply(SettingsView& view) const {
     TextFileRead read = readTextLines(filePath().toStdString());
-    if (read.status == TextFileRead::Status::Missing) return ReadResult::Missing;
-    if (read.status != TextFileRead::Status::Ok) return ReadResult::Unreadable;
+    if (read.status == FileStatus::Missing) return ReadResult::Missing;
+    if (read.status != FileStatus::Ok) return ReadResult::Unreadable;
     const std::vector<std::string>& lines = read.lines;
     size_t nextLine = 0;
     bool whole = true;  // every line was there, well formed and taken

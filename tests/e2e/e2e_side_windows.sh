@@ -3,9 +3,9 @@
 # each outer frame at its docked place, where a window hidden and shown again by its box, or
 # docked again, comes back; a click on any of them hands the keyboard back to the main window,
 # the user's close only hides them, and closing the main window saves which are shown, so the
-# next start shows them again.
+# next start shows them again, minimised and restored with the main window.
 #
-# usage: e2e_side_windows.sh PROGRAM [SCREENSHOT_DIR]
+# usage: [ZELMORA_WM=mutter|kwin|xfwm4] e2e_side_windows.sh PROGRAM [SCREENSHOT_DIR]
 set -euo pipefail
 
 program=${1:?usage: e2e_side_windows.sh PROGRAM [SCREENSHOT_DIR]}
@@ -14,7 +14,6 @@ source "$(dirname "$0")/lib.sh"
 
 records_caption="The Best Of The Zelmora"
 x_of() { xdotool getwindowgeometry --shell "$1" | sed -n 's/^X=//p'; }
-y_of() { xdotool getwindowgeometry --shell "$1" | sed -n 's/^Y=//p'; }
 active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 hidden() { [ -z "$(window_named "$1")" ]; }
 
@@ -119,9 +118,15 @@ sleep 0.5
 for caption in "$records_caption" Statistic Future; do expect_docked "$caption" " docked again"; done
 log "hidden and docked again, the frames stand at their docked places"
 
-# The user's close only hides.
-for caption in Statistic Future; do
-    wmctrl -c "$caption"
+# The user's close only hides. Where the window manager allows the window no close (kwin), the
+# close is refused on the way and the box hides the window.
+for entry in Statistic:520 Future:488; do
+    caption=${entry%:*}
+    if [[ $(allowed_actions "$(window_named "$caption")" | tr '\n' ' ') == *CLOSE* ]]; then
+        wmctrl -c "$caption"
+    else
+        xdotool mousemove --window "$main" 28 "${entry#*:}" click 1
+    fi
     wait_for 5 hidden "$caption" || fail "$caption stayed on the screen after its close"
 done
 kill -0 "$zelmora" || fail "the program ended when a side window was closed"
@@ -152,6 +157,24 @@ sleep 1
 if ! hidden Statistic || ! hidden Future; then fail "a window hidden at the close is shown again"; fi
 shot side-windows-restored
 
+# Shown from the settings at the start, the records window is transient for a main window that
+# is mapped: it goes with the main window when that is minimised and comes back with it, and the
+# window manager offers no minimise of its own for it. (Mapped before the main window, it stayed
+# on the screen under mutter and openbox, and kwin gave it a minimise box.)
+wm_state() { xprop -id "$1" WM_STATE | sed -n 's/.*window state: //p'; }
+records_window=$(window_named "$records_caption")
+[[ $(allowed_actions "$records_window" | tr '\n' ' ') != *MINIMIZE* ]] ||
+    fail "the records window from the settings may be minimised: $(allowed_actions "$records_window" | xargs)"
+xdotool windowminimize "$main"
+wait_for 10 sh -c "xprop -id $records_window WM_STATE | grep -q 'window state: Iconic'" ||
+    fail "the main window minimised, the records window from the settings stays $(wm_state "$records_window")"
+xdotool windowactivate "$main" 2>/dev/null || true
+wait_for 10 sh -c "xprop -id $records_window WM_STATE | grep -q 'window state: Normal'" ||
+    fail "the main window restored, the records window stays $(wm_state "$records_window")"
+wait_for 10 sh -c "xprop -id $main WM_STATE | grep -q 'window state: Normal'" ||
+    fail "the main window was not restored: $(wm_state "$main")"
+log "the records window from the settings minimised and restored with the main window"
+
 # Hidden by its box ("Best", 0, 7440 twips) and docked by "Auto", the restored records window
 # comes back level with the main window: framed as at a first show, not a title bar higher.
 xdotool windowactivate --sync "$main" 2>/dev/null || true
@@ -161,12 +184,13 @@ xdotool mousemove --window "$main" 28 472 click 1
 wait_for 10 sh -c "[ -n \"\$(xdotool search --onlyvisible --name '^$records_caption\$')\" ]" ||
     fail "Auto did not show the records window again"
 sleep 0.5
+top_of() { outer_of "$1" | cut -d' ' -f3; }
 for caption in "$records_caption" Statistic Future; do
     window=$(window_named "$caption")
-    [ "$(y_of "$window")" = "$(y_of "$main")" ] ||
-        fail "$caption docked at y $(y_of "$window"), the main window at $(y_of "$main")"
+    [ "$(top_of "$window")" = "$(top_of "$main")" ] ||
+        fail "$caption's frame docked at y $(top_of "$window"), the main window's at $(top_of "$main")"
 done
-log "docked after a restore: all tops level at $(y_of "$main")"
+log "docked after a restore: all frames' tops level at $(top_of "$main")"
 wmctrl -c "Zelmora XII VELK"
 expect_ended 15 "after the second close"
 log "passed in $((SECONDS - started)) s"

@@ -174,7 +174,8 @@ log "stored back: ${lines[0]} ${lines[1]}"
 
 # 2. A side window shown at the start comes up at its stored place (100, 600 pixels); "Auto"
 # docks all three beside the main window, and the help tour's pages stand against its right
-# edge, bottoms level, each page a window of its own mapped there anew.
+# edge, bottoms level, each page a window of its own mapped there anew; a game to its end brings
+# the two dialogs up centred on the main window.
 printf '%s\r\n' " 6000 " " 1500 " True " 1500 " " 9000 " False False " 0 " >"$settings"
 start_in_session "$DISPLAY" zelmora-2.log
 wait_for_main_window
@@ -209,8 +210,33 @@ log "help pages 1 and 2 against the main window's right edge, bottoms level"
 xdotool mousemove --window "$page" 52 168 click 1
 wait_for 10 sh -c "[ -z \"\$(xdotool search --onlyvisible --name '^$help_caption\$')\" ]" ||
     fail "Закрыть did not end the tour"
-main_exit
-expect_ended 15 "after Exit with the side windows docked"
+
+# The name dialog and the game-over question come up centred on the main window: weston frames
+# them as it frames the main window, so their client areas' centres meet too.
+expect_centred() {
+    local mx my mw mh dx dy dw dh
+    read -r mx my mw mh < <(client_of "$main")
+    read -r dx dy dw dh < <(client_of "$1")
+    local ox=$(((2 * dx + dw) - (2 * mx + mw))) oy=$(((2 * dy + dh) - (2 * my + mh)))
+    if ! ((ox >= -2 && ox <= 2 && oy >= -2 && oy <= 2)); then
+        fail "$2 at $dx,$dy (${dw}x$dh), not centred on the main window at $mx,$my (${mw}x$mh)"
+    fi
+    log "$2 centred on the main window"
+}
+xdotool mousemove --window "$main" 200 200 click 1
+drop_until_name_dialog "$zelmora" "the program"
+sleep 0.5
+expect_centred "$dialog" "the name dialog"
+shot weston-xwayland-name-dialog
+xdotool windowactivate "$dialog" 2>/dev/null || true
+xdotool key Return
+wait_for 10 sh -c "xdotool search --onlyvisible --name '^ZelmoraPro\$' | grep -qvx '$dialog'" ||
+    fail "no game-over question after the name"
+question=$(xdotool search --onlyvisible --name '^ZelmoraPro$' | grep -vx "$dialog" | head -n1)
+sleep 0.5
+expect_centred "$question" "the game-over question"
+xdotool mousemove --window "$question" 150 70 click 1  # "Нет" (1440, 840 twips)
+expect_ended 15 "after Нет"
 
 # 3. With no X server answering at the display offered, the game starts on Wayland: its main
 # window becomes a toplevel with its caption and gets a painted buffer (the client's own log).

@@ -10,8 +10,15 @@
 # button must leave the window as it was. Under both, a maximise request from outside does
 # nothing, the main window stays exactly where it stood and stores that place at the close, and
 # a stored place far beyond the screen brings the records window up whole in the corner.
+# Under GNOME's mutter and KDE's kwin, which frame a window with exactly the boxes it allows and
+# list only those actions, every window has a title bar on the screen (a frame above its client
+# area with its caption in it), a close box is drawn exactly where the design gives one (read
+# from the screen on the dialogs, the help page and the main window) and allowed exactly there;
+# mutter draws no minimise box on any window (GNOME's own button layout), kwin draws it on the
+# main window. Their Wayland compositors' XWayland (ZELMORA_WM=mutter-xwayland, kwin-wayland)
+# offers no picture of its screen: there the title bar is read from the frame's extents.
 #
-# usage: [ZELMORA_WM=xfwm4] e2e_window_manager.sh PROGRAM [SCREENSHOT_DIR]
+# usage: [ZELMORA_WM=xfwm4|mutter|kwin|mutter-xwayland|kwin-wayland] e2e_window_manager.sh PROGRAM [SCREENSHOT_DIR]
 set -euo pipefail
 
 program=${1:?usage: e2e_window_manager.sh PROGRAM [SCREENSHOT_DIR]}
@@ -20,6 +27,18 @@ source "$(dirname "$0")/lib.sh"
 
 client_of() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
     /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'; }
+
+# mutter's frame window reaches past the frame it draws (by its invisible resize border): there
+# the frame is the client area with the frame's extents around it.
+if [[ $wm == mutter* || $wm == kwin* ]]; then
+    frame_of() {
+        local c e
+        read -r -a c <<<"$(client_of "$1")"
+        read -r -a e <<<"$(extents_of "$1")"
+        [ "${#e[@]}" -eq 4 ] || e=(0 0 0 0)
+        echo $((c[0] - e[0])) $((c[1] - e[2])) $((c[2] + e[0] + e[1])) $((c[3] + e[2] + e[3]))
+    }
+fi
 
 # The boxes of each title bar, by caption; "menu" is the window menu.
 declare -A design=(
@@ -64,6 +83,35 @@ title_boxes() {
     if [ "$coloured" -gt 10 ]; then echo menu; fi
 }
 
+# The number of pixels in the part WxH+X+Y ($2) of the screenshot $1 that stand out from the
+# colour at the point X,Y ($3): a glyph's or a caption's.
+ink_in() {
+    local back
+    back=$(convert "$1" -crop "1x1+$3" -colorspace gray -format '%[fx:p.r]' info:)
+    convert "$1" -crop "$2" +repage -colorspace gray -fx "abs(u - $back) > 0.2 ? 1 : 0" \
+        -format '%[fx:round(mean * w * h)]' info:
+}
+
+# Under mutter and kwin, what the screen shows of window $1's title bar: "title" when a frame
+# stands above its client area with a caption in it, and "close" when the right end of that
+# title bar holds a glyph. Each box these window managers draw stands within 26 pixels of the
+# frame's right edge; a side window's caption may reach that far, so only windows whose caption
+# is short ask for the close box to be read ($2 "with-close").
+title_bar_of() {
+    local cx cy cw ch top middle
+    read -r cx cy cw ch < <(client_of "$1")
+    top=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //' | cut -d, -f3 | tr -d ' ')
+    [[ $top =~ ^[0-9]+$ ]] && [ "$top" -ge 12 ] || return 0
+    import -window root "$work/screen.png"
+    middle=$((cy - top / 2))
+    # The caption: the middle third of the title bar, read against its left end.
+    if [ "$(ink_in "$work/screen.png" "$((cw / 3))x$((top / 2))+$((cx + cw / 3))+$((cy - top * 3 / 4))" \
+        "$((cx + 3)),$middle")" -gt 10 ]; then echo title; fi
+    if [ "${2:-}" = with-close ] &&
+        [ "$(ink_in "$work/screen.png" "20x$((top / 2))+$((cx + cw - 26))+$((cy - top * 3 / 4))" \
+            "$((cx + 3)),$middle")" -gt 8 ]; then echo close; fi
+}
+
 # Checks window $1 against the design for caption $2: its Motif hints, the actions the window
 # manager allows it and, under xfwm4, the boxes on the screen.
 check_window() {
@@ -89,6 +137,30 @@ check_window() {
     if has "$boxes" close; then
         [[ $actions == *_CLOSE* ]] || fail "$caption may not be closed: $actions"
     fi
+    if [[ $wm == mutter* || $wm == kwin* ]]; then
+        # They offer a close exactly where the Motif functions allow one.
+        if ! has "$boxes" close; then
+            [[ $actions != *CLOSE* ]] || fail "$caption may be closed: $actions"
+        fi
+        if ! screen_readable; then
+            # Only the frame's extents tell of a title bar on a screen that cannot be read.
+            local top
+            top=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //' | cut -d, -f3 | tr -d ' ')
+            [[ $top =~ ^[0-9]+$ ]] && [ "$top" -ge 12 ] ||
+                fail "$caption: $wm frames it with no title bar: $(xprop -id "$window" _NET_FRAME_EXTENTS)"
+            seen="(frame extents) a title bar of $top px"
+        else
+            local read_close=
+            if has "$boxes" close; then read_close=with-close; fi
+            expected=title
+            if has "$boxes" close; then expected="title close"; fi
+            until=$((SECONDS + 5))
+            while seen=$(title_bar_of "$window" "$read_close" | xargs) && [ "$seen" != "$expected" ]; do
+                [ "$SECONDS" -lt "$until" ] || fail "$caption: $wm shows '$seen' of its title bar, the design gives '$expected'"
+                sleep 0.2
+            done
+        fi
+    fi
     if [ "$wm" = xfwm4 ]; then
         # xfwm4 draws a frame once it has mapped it: a window just shown may not have its boxes yet.
         expected=$(printf '%s\n' "$boxes" shade | xargs -n1 | sort | xargs)
@@ -108,6 +180,20 @@ around() {
         NR == 1 || $1 < l {l = $1} NR == 1 || $2 < t {t = $2}
         NR == 1 || $1 + $3 > r {r = $1 + $3} NR == 1 || $2 + $4 > b {b = $2 + $4}
         END {l = l < m ? 0 : l - m; t = t < m ? 0 : t - m; printf "%dx%d+%d+%d\n", r + m - l, b + m - t, l, t}'
+}
+
+# The frames of dialog $1 and of the main window have the same centre, to a pixel of rounding.
+centred() {
+    local d m
+    read -r -a d <<<"$(frame_of "$1")"
+    read -r -a m <<<"$(frame_of "$main")"
+    local dx=$(((2 * d[0] + d[2]) - (2 * m[0] + m[2]))) dy=$(((2 * d[1] + d[3]) - (2 * m[1] + m[3])))
+    ((dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2))
+}
+expect_centred() {
+    wait_for 5 centred "$1" || fail "$2 not centred on the main window: frame $(frame_of "$1")," \
+        "the main window's $(frame_of "$main")"
+    log "$2 centred on the main window"
 }
 
 shown() { wait_for 10 sh -c "[ -n \"\$(xdotool search --onlyvisible --name '^$1\$')\" ]"; }
@@ -165,6 +251,13 @@ help_wide() {
 wait_for 10 help_wide || fail "no help page of 240 px: $(window_named "Справка")"
 help=$(window_named "Справка")
 check_window "$help" "Справка"
+read -r -a help_frame <<<"$(frame_of "$help")"
+read -r -a main_frame <<<"$(frame_of "$main")"
+gap=$((help_frame[0] - main_frame[0] - main_frame[2]))
+[ $((help_frame[1] + help_frame[3])) = $((main_frame[1] + main_frame[3])) ] && [ "$gap" -ge 0 ] &&
+    [ "$gap" -le 2 ] || fail "the help page's frame ${help_frame[*]} is not against the main" \
+    "window's ${main_frame[*]}, bottoms level"
+log "the help page against the main window's right edge, bottoms level"
 shot "$wm-help" "$(around "$main" "$help")"
 wmctrl -c "Справка"
 wait_for 5 sh -c "[ -z \"\$(xdotool search --onlyvisible --name '^Справка\$')\" ]" ||
@@ -175,6 +268,7 @@ xdotool windowactivate --sync "$main"
 drop_until_name_dialog "$zelmora" "the program"
 xdotool mousemove 0 $((screen_h - 1))
 check_window "$dialog" ZelmoraPro
+expect_centred "$dialog" "the name dialog"
 shot "$wm-name-dialog" "$(around "$main" "$dialog")"
 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
 xdotool key Return
@@ -182,6 +276,7 @@ wait_for 10 sh -c "xdotool search --onlyvisible --name '^ZelmoraPro\$' | grep -q
     fail "no game-over question after the name"
 question=$(xdotool search --onlyvisible --name '^ZelmoraPro$' | grep -vx "$dialog" | head -n1)
 check_window "$question" ZelmoraPro
+expect_centred "$question" "the game-over question"
 shot "$wm-game-over" "$(around "$main" "$question")"
 xdotool windowactivate --sync "$question" 2>/dev/null || true
 xdotool key space

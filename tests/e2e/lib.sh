@@ -1,8 +1,9 @@
 # Shared by the end-to-end scripts: a private X server with a window manager, a fresh program
 # folder, the program started in it, and cleanup of everything started here.
 # Needs: program (the executable), shots (screenshot folder or empty), and set -euo pipefail.
-# ZELMORA_WM picks the window manager: openbox (the default) or xfwm4, which draws each title bar
-# from the window's own hints.
+# ZELMORA_WM picks the window manager: openbox (the default), xfwm4, which draws each title bar
+# from the window's own hints, or GNOME's mutter and KDE's kwin, each as an X11 window manager
+# (kwin without compositing: Xvfb offers it no OpenGL).
 # shellcheck disable=SC2034  # records and settings are for the scripts that source this
 : "${program:?}"
 
@@ -10,8 +11,14 @@ wm=${ZELMORA_WM:-openbox}
 case "$wm" in
 openbox) wm_tools=(openbox) ;;
 xfwm4) wm_tools=(xfwm4 dbus-daemon) ;;  # xfwm4 reads its settings over a session bus
+mutter) wm_tools=(mutter dbus-daemon) ;;
+kwin) wm_tools=(kwin_x11 dbus-daemon) ;;
+# Wayland compositors with XWayland, headless: the program runs on their X server, whose root
+# window holds no picture (so nothing is read from the screen there).
+mutter-xwayland) wm_tools=(mutter dbus-daemon Xwayland) ;;
+kwin-wayland) wm_tools=(kwin_wayland dbus-daemon Xwayland) ;;
 *)
-    echo "ZELMORA_WM=$wm: the tests run under openbox or xfwm4"
+    echo "ZELMORA_WM=$wm: the tests run under openbox, xfwm4, mutter, kwin, mutter-xwayland or kwin-wayland"
     exit 2
     ;;
 esac
@@ -59,7 +66,7 @@ trap cleanup EXIT
 
 # A screenshot of the screen, or of the part $2 (WxH+X+Y) of it.
 shot() {
-    [ -n "$shots" ] || return 0
+    [ -n "$shots" ] && screen_readable || return 0
     mkdir -p "$shots"
     import -window root ${2:+-crop "$2" +repage} "$shots/$1.png" 2>/dev/null ||
         log "no screenshot $1"
@@ -108,7 +115,66 @@ drop_until_name_dialog() {
     done
 }
 
+# Whether the screen can be read (import -window root): not on a compositor's XWayland.
+screen_readable() { [ "$wm" != mutter-xwayland ] && [ "$wm" != kwin-wayland ]; }
+
+# A headless Wayland compositor with XWayland on a session bus of its own; sets DISPLAY (and
+# XAUTHORITY where the compositor asks for one) to its X server.
+start_compositor() {
+    local runtime=$work/xdg/runtime
+    mkdir -p "$runtime" && chmod 700 "$runtime"
+    local session=(env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$work/xdg/config"
+        XDG_CACHE_HOME="$work/xdg/cache" XDG_DATA_HOME="$work/xdg/data" XDG_RUNTIME_DIR="$runtime"
+        NO_AT_BRIDGE=1)
+    "${session[@]}" dbus-daemon --session --nofork --print-address=3 3>"$work/bus" \
+        2>"$work/dbus.log" &
+    pids+=($!)
+    wait_for 20 test -s "$work/bus" || fail "no session bus: $(cat "$work/dbus.log")"
+    session+=(DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$work/bus")")
+    case "$wm" in
+    mutter-xwayland)
+        "${session[@]}" mutter --headless --virtual-monitor 1280x1024 --wayland \
+            --wayland-display=zelmora-wl --sm-disable >"$work/$wm.log" 2>&1 &
+        pids+=($!)
+        wait_for 30 grep -q 'Using public X11 display' "$work/$wm.log" ||
+            fail "mutter offers no XWayland: $(cat "$work/$wm.log")"
+        DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$work/$wm.log")
+        XAUTHORITY=$(ls "$runtime"/.mutter-Xwaylandauth.* 2>/dev/null | head -n1)
+        export XAUTHORITY
+        ;;
+    kwin-wayland)
+        # Debian gives kwin_wayland a file capability, which this sandbox refuses to exec: a copy
+        # has none. kwin tells the program it starts where its X server is.
+        cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
+        # The program it starts stands for the session: it notes its id and the session's
+        # variables, then waits, to be stopped with the rest.
+        printf '#!/bin/sh\necho $$ >"%s.pid"\nenv >"%s"\nexec sleep 1000\n' "$work/kwin-session" \
+            "$work/kwin-session" >"$work/session.sh"
+        chmod +x "$work/session.sh"
+        "${session[@]}" QT_QPA_PLATFORM=wayland "$work/kwin_wayland" --virtual --xwayland \
+            --width 1280 --height 1024 --socket zelmora-wl "$work/session.sh" >"$work/$wm.log" 2>&1 &
+        pids+=($!)
+        wait_for 30 grep -q '^DISPLAY=' "$work/kwin-session" ||
+            fail "kwin_wayland offers no XWayland: $(cat "$work/$wm.log")"
+        pids+=("$(cat "$work/kwin-session.pid")")
+        DISPLAY=$(sed -n 's/^DISPLAY=//p' "$work/kwin-session")
+        if grep -q '^XAUTHORITY=' "$work/kwin-session"; then
+            XAUTHORITY=$(sed -n 's/^XAUTHORITY=//p' "$work/kwin-session")
+            export XAUTHORITY
+        fi
+        ;;
+    esac
+    export DISPLAY
+    wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+        fail "$wm's X window manager did not start: $(cat "$work/$wm.log")"
+    log "$wm with XWayland on $DISPLAY"
+}
+
 start_display() {
+    if ! screen_readable; then
+        start_compositor
+        return
+    fi
     if [ -n "${ZELMORA_SMB_NAMESPACES:-}" ]; then
         # In a process namespace of its own (the SMB share's) every display's lock file names a
         # process this namespace cannot see, so the X server would take for free a display that
@@ -138,17 +204,27 @@ start_display() {
         openbox --sm-disable >"$work/$wm.log" 2>&1 &
         pids+=($!)
         ;;
-    xfwm4)
-        # A session bus of the test's own starts xfconfd, through which xfwm4 reads its settings;
-        # both keep their files in the work folder. The program is not told of the bus.
-        mkdir -p "$work/xdg"
+    xfwm4 | mutter | kwin)
+        # A session bus of the test's own: xfwm4 reads its settings through xfconfd on it, mutter
+        # and kwin ask for their names and services there. Each keeps its files in the work
+        # folder. The program is not told of the bus.
+        mkdir -p "$work/xdg" "$work/xdg/runtime"
+        chmod 700 "$work/xdg/runtime"
         XDG_CONFIG_HOME=$work/xdg/config XDG_CACHE_HOME=$work/xdg/cache \
+            XDG_DATA_HOME=$work/xdg/data XDG_RUNTIME_DIR=$work/xdg/runtime \
             dbus-daemon --session --nofork --print-address=3 3>"$work/bus" 2>"$work/dbus.log" &
         pids+=($!)
         wait_for 20 test -s "$work/bus" || fail "no session bus: $(cat "$work/dbus.log")"
-        DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus") XDG_CONFIG_HOME=$work/xdg/config \
-            XDG_CACHE_HOME=$work/xdg/cache NO_AT_BRIDGE=1 \
-            xfwm4 --compositor=off --sm-client-disable >"$work/$wm.log" 2>&1 &
+        local session=(env DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$work/bus")"
+            XDG_CONFIG_HOME="$work/xdg/config" XDG_CACHE_HOME="$work/xdg/cache"
+            XDG_DATA_HOME="$work/xdg/data" XDG_RUNTIME_DIR="$work/xdg/runtime" NO_AT_BRIDGE=1)
+        case "$wm" in
+        xfwm4) "${session[@]}" xfwm4 --compositor=off --sm-client-disable >"$work/$wm.log" 2>&1 & ;;
+        # GNOME's own button layout: a close box only, on every window.
+        mutter) "${session[@]}" mutter --x11 --replace --sm-disable >"$work/$wm.log" 2>&1 & ;;
+        kwin) "${session[@]}" QT_QPA_PLATFORM=xcb KWIN_COMPOSE=N kwin_x11 --replace \
+            >"$work/$wm.log" 2>&1 & ;;
+        esac
         pids+=($!)
         ;;
     esac

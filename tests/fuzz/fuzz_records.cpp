@@ -12,6 +12,7 @@
 #include "platform/TextFile.h"
 #include "records/RecordsTable.h"
 #include "records/Standing.h"
+#include "support/RecordsColumns.h"
 
 namespace {
 
@@ -75,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zelmora::RecordsTable reread(dir.path(), clock);
     reread.Load_Best_Table();
     if (outcome.saved &&
-        (reread.colNames() != table.colNames() || reread.colScores() != table.colScores() ||
-         reread.scoreDigits() != table.scoreDigits()))
+        (namesOf(reread) != namesOf(table) || scoresOf(reread) != scoresOf(table) ||
+         digitsOf(reread) != digitsOf(table)))
         std::abort();
     return 0;
 }

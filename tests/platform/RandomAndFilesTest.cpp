@@ -43,11 +43,11 @@ TEST(TextFile, SplitsOnCrLfBareLfAndBareCrAndKeepsBytes) {
 TEST(TextFile, WritesCrLfLinesAndReadsThemBack) {
     QTemporaryDir dir;
     const std::string path = dir.filePath("f.txt").toStdString();
-    EXPECT_EQ(readTextLines(path).status, TextFileRead::Status::Missing);
+    EXPECT_EQ(readTextLines(path).status, FileStatus::Missing);
     ASSERT_TRUE(writeTextLines(path, {"Tavik", " 0 "}));
     EXPECT_EQ(readWholeFile(path), std::string("Tavik\r\n 0 \r\n"));
     const auto read = readTextLines(path);
-    EXPECT_EQ(read.status, TextFileRead::Status::Ok);
+    EXPECT_EQ(read.status, FileStatus::Ok);
     EXPECT_EQ(read.lines, (std::vector<std::string>{"Tavik", " 0 "}));
 }
 

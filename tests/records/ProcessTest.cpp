@@ -43,7 +43,7 @@ TEST(RecordsBetweenCopies, CopiesFinishingTogetherLoseNoResultWhileTheTableHasRo
     }
 
     const auto read = readTextLines(recordsPath(dir));
-    ASSERT_EQ(read.status, TextFileRead::Status::Ok);
+    ASSERT_EQ(read.status, FileStatus::Ok);
     ASSERT_EQ(read.lines.size() % 2, 0u);
     std::map<std::string, double> found;
     std::vector<double> order;

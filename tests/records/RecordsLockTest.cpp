@@ -21,6 +21,7 @@
 
 #include "RecordsFixture.h"
 #include "platform/SharedFile.h"
+#include "support/RecordsColumns.h"
 
 namespace zelmora {
 namespace {
@@ -732,7 +733,7 @@ TEST_F(PendingResults, StayListedAndMarkedUntilALaterStartStoresThem) {
     // Still busy at the next start: still pending, and listed once.
     table.Clear_Best_Table();
     table.Load_Best_Table();
-    EXPECT_EQ(table.colNames(), (std::vector<std::string>{"e1", "UnNamed", "e2"}));
+    EXPECT_EQ(namesOf(table), (std::vector<std::string>{"e1", "UnNamed", "e2"}));
     EXPECT_EQ(table.pending().size(), 1u);
 
     unlockElsewhere();

@@ -7,6 +7,7 @@
 #include "RecordsFixture.h"
 #include "platform/CodePage.h"
 #include "support/CaseName.h"
+#include "support/RecordsColumns.h"
 
 namespace zelmora {
 namespace {
@@ -85,15 +86,15 @@ TEST_P(Insertion, PutsTheResultWhereTheRulesSayAndAsksOnlyWhenItEnters) {
         expected.insert(expected.begin() + c.place - 1, c.result);
         if (expected.size() > 99) expected.resize(99);
     }
-    EXPECT_EQ(table.colScores(), expected);
+    EXPECT_EQ(scoresOf(table), expected);
     if (c.place > 0) {
-        EXPECT_EQ(table.colNames()[static_cast<size_t>(c.place - 1)], "New");
+        EXPECT_EQ(namesOf(table)[static_cast<size_t>(c.place - 1)], "New");
     }
 
     RecordsTable reread(dir.path(), clock);
     reread.Load_Best_Table();
-    EXPECT_EQ(reread.colScores(), expected);
-    EXPECT_EQ(reread.colNames(), table.colNames());
+    EXPECT_EQ(scoresOf(reread), expected);
+    EXPECT_EQ(namesOf(reread), namesOf(table));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -142,7 +143,7 @@ TEST_F(RecordsFile, NamesAreEncodedOnEntryAndAnEmptyNameBecomesTheDate) {
         dialog.answer = c.typed;
         const auto outcome = table.Add_Record(10, dialog.asker());
         ASSERT_TRUE(outcome.entered);
-        EXPECT_EQ(table.colNames().front(), c.stored) << c.typed.toStdString();
+        EXPECT_EQ(namesOf(table).front(), c.stored) << c.typed.toStdString();
         EXPECT_FALSE(outcome.cancelled);
         EXPECT_EQ(fileBytes(), c.stored + "\r\n 10 \r\n");
     }
@@ -151,13 +152,13 @@ TEST_F(RecordsFile, NamesAreEncodedOnEntryAndAnEmptyNameBecomesTheDate) {
 TEST_F(RecordsFile, ScoreLinesAreReadLeniently) {
     writeFile("a\r\n 12 3 4 \r\nb\r\n 12.5e1xyz\r\nc\r\nnone\r\nd\r\n-0.5\r\n");
     table.Load_Best_Table();
-    EXPECT_EQ(table.colScores(), (std::vector<double>{1234, 125, 0, -0.5}));
+    EXPECT_EQ(scoresOf(table), (std::vector<double>{1234, 125, 0, -0.5}));
 }
 
 TEST_F(RecordsFile, AFileEndingAfterANameLineLosesOnlyThatIncompleteEntry) {
     writeFile("Ann\r\n 300 \r\nBob\r\n 200 \r\nCut");
     EXPECT_EQ(table.Load_Best_Table(), RecordsTable::LoadStatus::Loaded);
-    EXPECT_EQ(table.colNames(), (std::vector<std::string>{"Ann", "Bob"}));
+    EXPECT_EQ(namesOf(table), (std::vector<std::string>{"Ann", "Bob"}));
     EXPECT_EQ(table.Add_Record(250, dialog.asker()).place, 2);
     EXPECT_EQ(fileBytes(), "Ann\r\n 300 \r\nUnNamed\r\n 250 \r\nBob\r\n 200 \r\n");
 }
@@ -205,7 +206,7 @@ TEST_F(RecordsFile, TheGamesEndEntersTheResultIntoWhatAnotherCopyStoredDuringThe
     const auto outcome = table.Add_Record(250, dialog.asker());
     EXPECT_EQ(outcome.place, 2);
     EXPECT_TRUE(outcome.saved);
-    EXPECT_EQ(table.colScores(), (std::vector<double>{300, 250, 200}));
+    EXPECT_EQ(scoresOf(table), (std::vector<double>{300, 250, 200}));
     EXPECT_EQ(fileBytes(), "e1\r\n 300 \r\nUnNamed\r\n 250 \r\ne2\r\n 200 \r\n");
 }
 
@@ -216,7 +217,7 @@ TEST_F(RecordsFile, AnEmptyTableInMemoryStillReReadsTheFileBeforeTheResultEnters
     const auto outcome = table.Add_Record(5, dialog.asker());
     EXPECT_EQ(outcome.place, 2);
     EXPECT_TRUE(outcome.saved);
-    EXPECT_EQ(table.colScores(), (std::vector<double>{300, 5}));
+    EXPECT_EQ(scoresOf(table), (std::vector<double>{300, 5}));
     EXPECT_EQ(fileBytes(), "e1\r\n 300 \r\nUnNamed\r\n 5 \r\n");
 }
 
@@ -264,7 +265,7 @@ TEST_F(RecordsFile, ScoresAreShownAndWrittenAsTheFileHeldThemInPlainDigits) {
         writeFile("Big\r\n" + c.line + "\r\nTavik\r\n 0 \r\n");
         table.Load_Best_Table();
         ASSERT_EQ(table.size(), 2) << c.line;
-        EXPECT_DOUBLE_EQ(table.colScores().front(), c.value) << c.line;
+        EXPECT_DOUBLE_EQ(scoresOf(table).front(), c.value) << c.line;
         const QString shown = table.Fill_Best_Table().front();
         EXPECT_EQ(shown, "1. Big" + QString(12, u' ') + QString::fromStdString(c.digits)) << c.line;
 
@@ -303,7 +304,7 @@ TEST_F(RecordsFile, NamesThatAreWellFormedUtf8ShowAsUtf8AndAllOthersAsWindows125
         writeFile(c.bytes + "\r\n 7 \r\n");
         table.Load_Best_Table();
         ASSERT_EQ(table.size(), 1) << c.what;
-        EXPECT_EQ(table.colNames().front(), c.bytes) << c.what;
+        EXPECT_EQ(namesOf(table).front(), c.bytes) << c.what;
         EXPECT_EQ(table.Fill_Best_Table().front(),
                   QStringLiteral("1. ") + c.shown + QString(15 - c.shown.size(), u' ') + "7")
             << c.what;
@@ -316,7 +317,7 @@ TEST_F(RecordsFile, AByteOrderMarkIsNoPartOfTheFirstNameAndStaysAtTheStartOfTheF
     const std::string mark = "\xEF\xBB\xBF";
     writeFile(mark + "Ann\r\n 300 \r\n");
     table.Load_Best_Table();
-    EXPECT_EQ(table.colNames(), std::vector<std::string>{"Ann"});
+    EXPECT_EQ(namesOf(table), std::vector<std::string>{"Ann"});
     EXPECT_EQ(table.Fill_Best_Table().front(), "1. Ann" + QString(12, u' ') + "300");
 
     // A result that goes first takes the first line; the mark stays before it.
@@ -372,7 +373,7 @@ TEST_F(RecordsFile, AStartBesideAHeldLockTakesTheFreshTableAtOnceAndNeverWritesO
     otherCopy.join();
     EXPECT_TRUE(otherStillWriting);
     EXPECT_EQ(status, RecordsTable::LoadStatus::Fresh);
-    EXPECT_EQ(table.colNames(), std::vector<std::string>{"Tavik"});
+    EXPECT_EQ(namesOf(table), std::vector<std::string>{"Tavik"});
     EXPECT_EQ(fileBytes(), "Other\r\n 900 \r\n");
     // The game end merges into what the other copy wrote.
     const auto outcome = table.Add_Record(500, dialog.asker());
@@ -391,8 +392,8 @@ TEST_F(RecordsFile, AFileThatBecomesUnreadableByTheGamesEndKeepsTheTableReadAtTh
     EXPECT_EQ(outcome.place, 2);
     EXPECT_FALSE(outcome.saved);
     EXPECT_TRUE(QFileInfo(QString::fromStdString(path())).isDir());
-    EXPECT_EQ(table.colNames(), (std::vector<std::string>{"e1", "UnNamed", "e2"}));
-    EXPECT_EQ(table.colScores(), (std::vector<double>{12345678901234567890.0, 200, 100}));
+    EXPECT_EQ(namesOf(table), (std::vector<std::string>{"e1", "UnNamed", "e2"}));
+    EXPECT_EQ(scoresOf(table), (std::vector<double>{12345678901234567890.0, 200, 100}));
     EXPECT_EQ(table.Fill_Best_Table().front(),
               "1. e1" + QString(13, u' ') + "12345678901234567890");
 }
@@ -410,7 +411,7 @@ TEST_F(RecordsFile, AnUnreadableTableIsNeverReplaced) {
     const auto later = table.Add_Record(50, dialog.asker());
     EXPECT_TRUE(later.cancelled);
     EXPECT_FALSE(later.saved);
-    EXPECT_EQ(table.colScores(), std::vector<double>{100});
+    EXPECT_EQ(scoresOf(table), std::vector<double>{100});
     EXPECT_TRUE(QFileInfo(QString::fromStdString(path())).isDir());
 }
 

@@ -129,12 +129,12 @@ TEST_F(LiveStanding, AFullTableShowsNoPlaceUntilItsLastEntryIsOvertaken) {
 
 TEST_F(LiveStanding, ScoresAreComparedByTheLastSixCharactersOfTheirLine) {
     start({1234567, 10});
-    EXPECT_DOUBLE_EQ(Standing::scoreText(lines[0]), 234567);
+    EXPECT_DOUBLE_EQ(Standing::scoreOfLine(lines[0]), 234567);
     EXPECT_EQ(update(300000).back(), "stat ...VICTORY !!!");
     // A long edited name can leave no number in the tail: it counts as 0.
     lines = {QStringLiteral("1. AVeryLongNameIndeed7")};
     standing.startGame(1);
-    EXPECT_DOUBLE_EQ(Standing::scoreText(lines[0]), 0);
+    EXPECT_DOUBLE_EQ(Standing::scoreOfLine(lines[0]), 0);
     EXPECT_EQ(update(1).back(), "stat ...VICTORY !!!");
 }
 

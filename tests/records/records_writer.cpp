@@ -37,6 +37,7 @@
 
 #include "platform/Clock.h"
 #include "records/RecordsTable.h"
+#include "support/RecordsColumns.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ int climb(const QString& folder) {
     zelmora::RecordsTable table(folder, clock);
     table.Load_Best_Table();
     for (;;) {
-        const int next = table.size() > 0 ? static_cast<int>(table.colScores().front()) + 1 : 1;
+        const int next = table.size() > 0 ? static_cast<int>(scoresOf(table).front()) + 1 : 1;
         const auto name = QStringLiteral("r%1").arg(next);
         const auto outcome = table.Add_Record(next, [&] { return std::optional<QString>(name); });
         if (!outcome.saved) return 1;
@@ -158,8 +159,8 @@ int finish(const QString& folder, int result, bool revoke) {
         table.Add_Record(result, [] { return std::optional<QString>(QStringLiteral("Me")); });
     std::printf("loaded %d saved %d\n", static_cast<int>(status), outcome.saved ? 1 : 0);
     for (int i = 0; i < table.size(); ++i)
-        std::printf("%s %s\n", table.colNames()[static_cast<size_t>(i)].c_str(),
-                    table.scoreDigits()[static_cast<size_t>(i)].c_str());
+        std::printf("%s %s\n", namesOf(table)[static_cast<size_t>(i)].c_str(),
+                    digitsOf(table)[static_cast<size_t>(i)].c_str());
     return 0;
 }
 

@@ -69,7 +69,7 @@ TEST_F(NameDialog, IsAFixedToolWindowWithACloseBoxOnly) {
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(toolbarMotifHints(flags), kCloseBoxOnly);
+    EXPECT_EQ(toolWindowMotifHints(flags), kCloseBoxOnly);
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
 }
 
@@ -178,7 +178,7 @@ TEST_F(GameOver, OpensWithYesFocused) {
     EXPECT_EQ(d.cmdNo()->text(), QStringLiteral("Нет"));
     EXPECT_EQ(d.size(), QSize(170, 80));
     EXPECT_EQ(d.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
-    EXPECT_EQ(toolbarMotifHints(d.windowFlags()), kCloseBoxOnly);
+    EXPECT_EQ(toolWindowMotifHints(d.windowFlags()), kCloseBoxOnly);
     EXPECT_FALSE(d.blnContinue);
 }
 

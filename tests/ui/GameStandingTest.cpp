@@ -6,6 +6,7 @@
 #include "MainWindowFixture.h"
 #include "engine/Figures.h"
 #include "platform/Numeric.h"
+#include "support/RecordsColumns.h"
 #include "ui/desktop/KeyPreview.h"
 
 namespace zelmora::testing {
@@ -112,7 +113,7 @@ TEST_F(GameStandingTest, TheRecordHoldsTheGamesResultInWholePoints) {
     };
     endTheGame();
     ASSERT_GT(tenthsAtTheEnd, 12346);
-    EXPECT_EQ(controller->recordsTable().scoreDigits().front(),
+    EXPECT_EQ(digitsOf(controller->recordsTable()).front(),
               std::to_string(tenthsToPoints(tenthsAtTheEnd)))
         << "the score is kept in tenths, the table in points";
 }

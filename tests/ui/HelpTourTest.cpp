@@ -431,7 +431,7 @@ TEST(HelpWindow, HasItsDesignLook) {
         MotifHints::kFunctions | MotifHints::kDecorations,
         MotifHints::kMove | MotifHints::kResize | MotifHints::kClose,
         MotifHints::kBorder | MotifHints::kResizeHandle | MotifHints::kTitle};
-    EXPECT_EQ(toolbarMotifHints(flags), closeBoxOnly);
+    EXPECT_EQ(toolWindowMotifHints(flags), closeBoxOnly);
     EXPECT_EQ(help.minimumSize(), help.maximumSize()) << "fixed";
     EXPECT_EQ(help.size(), QSize(twipsToPixels(3480), twipsToPixels(2700)));
     EXPECT_EQ(fromQColor(help.palette().color(QPalette::Window)), kBlue);

@@ -141,7 +141,7 @@ TYPED_TEST(SideWindow, IsAFixedToolWindowWithoutBoxes) {
     const MotifHints titleOnly{
         MotifHints::kFunctions | MotifHints::kDecorations, MotifHints::kMove | MotifHints::kResize,
         MotifHints::kBorder | MotifHints::kResizeHandle | MotifHints::kTitle};
-    EXPECT_EQ(toolbarMotifHints(flags), titleOnly);
+    EXPECT_EQ(toolWindowMotifHints(flags), titleOnly);
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
     EXPECT_FALSE(window.isVisible());
 }

@@ -4,12 +4,14 @@
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
+#include <QMargins>
 #include <QWidget>
 #include <QWindow>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "ui/desktop/NativeWindowWatcher.h"
 
@@ -148,27 +150,34 @@ void placeAtMaps(QWidget* window) {
     new MapPlacer(window);
 }
 
-QRect outerFrame(const QWidget* window) {
-    const QRect frame = window->frameGeometry();
+namespace {
+
+// The window manager's frame window around the window (the client's ancestor that is a child of
+// the root) and the window's client area, both on the screen in the server's pixels; none where
+// the window has no frame window or the server does not answer.
+struct ServerFrame {
+    QRect framed;
+    QPoint client;
+};
+std::optional<ServerFrame> serverFrame(const QWidget* window) {
     xcb_connection_t* connection = qtConnection();
-    if (windowManagerMovesWindows() || connection == nullptr || !window->isVisible() ||
-        window->windowHandle() == nullptr || window->windowHandle()->handle() == nullptr)
-        return frame;
+    if (connection == nullptr || !window->isVisible() || window->windowHandle() == nullptr ||
+        window->windowHandle()->handle() == nullptr)
+        return std::nullopt;
     const auto client = static_cast<xcb_window_t>(window->windowHandle()->winId());
     using Tree = std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)>;
-    // The frame window: the client's ancestor that is a child of the root.
     xcb_window_t framing = client;
     xcb_window_t root = XCB_WINDOW_NONE;
     for (;;) {
         const Tree tree(
             xcb_query_tree_reply(connection, xcb_query_tree(connection, framing), nullptr),
             &std::free);
-        if (!tree) return frame;
+        if (!tree) return std::nullopt;
         root = tree->root;
         if (tree->parent == root || tree->parent == XCB_WINDOW_NONE) break;
         framing = tree->parent;
     }
-    if (framing == client) return frame;
+    if (framing == client) return std::nullopt;
     const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> outer(
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, framing), nullptr),
         &std::free);
@@ -176,10 +185,53 @@ QRect outerFrame(const QWidget* window) {
         xcb_translate_coordinates_reply(
             connection, xcb_translate_coordinates(connection, client, root, 0, 0), nullptr),
         &std::free);
-    if (!outer || !inner) return frame;
-    const QRect framed(outer->x, outer->y, outer->width + 2 * outer->border_width,
-                       outer->height + 2 * outer->border_width);
-    const QRect area(QPoint(inner->dst_x, inner->dst_y), window->size());
+    if (!outer || !inner) return std::nullopt;
+    return ServerFrame{QRect(outer->x, outer->y, outer->width + 2 * outer->border_width,
+                             outer->height + 2 * outer->border_width),
+                       QPoint(inner->dst_x, inner->dst_y)};
+}
+
+// kwin on a scaled Wayland output, with X programs scaling themselves, draws frames at the
+// output's scale but reports their extents unscaled: its frame window is then the client area
+// with the reported extents a whole number of times (2 or more) around it. There the frame
+// window is the frame.
+std::optional<QRect> scaledExtentsFrame(const QWidget* window, const QRect& frame) {
+    const QMargins reported(
+        window->geometry().left() - frame.left(), window->geometry().top() - frame.top(),
+        frame.right() - window->geometry().right(), frame.bottom() - window->geometry().bottom());
+    if (reported.top() <= 0) return std::nullopt;
+    const std::optional<ServerFrame> server = serverFrame(window);
+    if (!server) return std::nullopt;
+    const qreal ratio = window->devicePixelRatioF();
+    const QPoint client = server->client;
+    const QMargins actual(
+        client.x() - server->framed.left(), client.y() - server->framed.top(),
+        server->framed.right() + 1 - client.x() - qRound(window->width() * ratio),
+        server->framed.bottom() + 1 - client.y() - qRound(window->height() * ratio));
+    // The reported extents in the server's pixels, as Qt heard them.
+    const int top = qRound(reported.top() * ratio);
+    if (2 * actual.top() < 3 * top) return std::nullopt;
+    const int times = qRound(static_cast<qreal>(actual.top()) / top);
+    const auto matches = [&](int reportedSide, int actualSide) {
+        return std::abs(qRound(reportedSide * ratio) * times - actualSide) <= times;
+    };
+    if (!matches(reported.top(), actual.top()) || !matches(reported.left(), actual.left()) ||
+        !matches(reported.right(), actual.right()) || !matches(reported.bottom(), actual.bottom()))
+        return std::nullopt;
+    const QRect& f = server->framed;
+    return QRect(QPoint(qRound(f.left() / ratio), qRound(f.top() / ratio)),
+                 QSize(qRound(f.width() / ratio), qRound(f.height() / ratio)));
+}
+
+}  // namespace
+
+QRect outerFrame(const QWidget* window) {
+    const QRect frame = window->frameGeometry();
+    if (windowManagerMovesWindows()) return scaledExtentsFrame(window, frame).value_or(frame);
+    const std::optional<ServerFrame> server = serverFrame(window);
+    if (!server) return frame;
+    const QRect& framed = server->framed;
+    const QRect area(server->client, window->size());
     const QPoint place = frame.topLeft();
     const QPoint margin = place - framed.topLeft();
     if (margin.x() < 0 || margin.y() < 0 || area.left() < place.x() || area.top() < place.y() ||

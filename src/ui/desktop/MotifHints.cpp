@@ -10,7 +10,7 @@
 
 namespace zelmora {
 
-MotifHints toolbarMotifHints(Qt::WindowFlags flags) {
+MotifHints toolWindowMotifHints(Qt::WindowFlags flags) {
     MotifHints hints;
     hints.flags = MotifHints::kFunctions | MotifHints::kDecorations;
     // Moving stays; resizing is left to the size hints, which fix the size, as Qt does.

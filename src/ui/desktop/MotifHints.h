@@ -8,8 +8,9 @@ class QWidget;
 namespace zelmora {
 
 // The _MOTIF_WM_HINTS of an X11 window: what the window manager may do with the window
-// (functions) and what its frame draws (decorations). Window managers that follow them, such
-// as xfwm4, draw exactly these boxes; openbox reads only whether there is a title.
+// (functions) and what its frame draws (decorations). xfwm4, icewm and fluxbox draw exactly
+// these boxes; mutter and kwin take the functions (a close box only where closing is one);
+// openbox reads only whether there is a title.
 struct MotifHints {
     // The fields' bits, as the Motif window manager defines them.
     static constexpr std::uint32_t kFunctions = 1, kDecorations = 2;
@@ -25,11 +26,11 @@ struct MotifHints {
     bool operator==(const MotifHints&) const = default;
 };
 
-// A toolbar's title bar: its caption and the boxes its flags name, and no window menu. Qt
+// A tool window's title bar: its caption and the boxes its flags name, and no window menu. Qt
 // itself hints a close box together with a window menu (a close button brings in the system
 // menu hint), and a title without boxes by its functions alone, which leaves the decorations,
 // and so a menu, to the window manager.
-MotifHints toolbarMotifHints(Qt::WindowFlags flags);
+MotifHints toolWindowMotifHints(Qt::WindowFlags flags);
 
 // Puts the hints on the window's native X11 window, on Qt's own connection so that they reach
 // the server before the window is mapped. Does nothing on other platforms or before the

@@ -91,10 +91,14 @@ bool WindowSettings::setSideWindowVisible(SideWindow window, bool visible) {
     return true;
 }
 
+// A side window is transient for the main window, and window managers take it as such (to
+// minimise it with the main window, to leave it no minimise box of its own) only when the main
+// window is mapped before it: the main window is shown first.
 void WindowSettings::showIfPending(SideWindow window) {
     bool& pending = showPending_[static_cast<size_t>(window)];
     if (!pending) return;
     pending = false;
+    if (!main_.isVisible()) main_.show();
     SideWindows::setShown(sideWindow(window), true);
 }
 

@@ -3,7 +3,8 @@
 #include <QKeyEvent>
 #include <QPalette>
 
-#include "ui/desktop/ToolbarFrame.h"
+#include "ui/desktop/MapPlacement.h"
+#include "ui/desktop/ToolWindowFrame.h"
 #include "ui/desktop/WindowPlaces.h"
 #include "ui/widgets/Twips.h"
 
@@ -19,7 +20,8 @@ GameDialog::GameDialog(QWidget* owner, const QString& name, double width, double
     colours.setColor(QPalette::Window, toQColor(back));
     setPalette(colours);
     setAutoFillBackground(true);
-    frameAsToolbar(this);
+    frameAsToolWindow(this);
+    placeAtMaps(this);
 }
 
 void GameDialog::keyPressEvent(QKeyEvent* event) {
@@ -44,14 +46,17 @@ void GameDialog::moveEvent(QMoveEvent* event) {
     centreOnOwner();
 }
 
+// Where the window manager takes a place only at the map (weston), the dialog's first map is
+// where it stands when shown, and the owner's frame is read from the server.
 void GameDialog::centreOnOwner() {
     const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
     if (owner == nullptr) return;
+    const QRect ownerFrame = outerFrame(owner);
     // Not framed yet: the frame will be like its owner's.
     QSize frame = frameGeometry().size();
-    if (frame == size()) frame += owner->frameGeometry().size() - owner->size();
-    const QPoint corner = centredOn(owner->frameGeometry(), frame);
-    if (corner != frameGeometry().topLeft()) move(corner);
+    if (frame == size()) frame += ownerFrame.size() - owner->size();
+    const QPoint corner = centredOn(ownerFrame, frame);
+    if (corner != frameGeometry().topLeft()) moveFrameTo(this, corner);
 }
 
 }  // namespace zelmora

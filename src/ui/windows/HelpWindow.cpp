@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "ui/desktop/MapPlacement.h"
-#include "ui/desktop/ToolbarFrame.h"
+#include "ui/desktop/ToolWindowFrame.h"
 #include "ui/widgets/ControlLook.h"
 #include "ui/widgets/GameTimer.h"
 #include "ui/widgets/Twips.h"
@@ -39,7 +39,7 @@ HelpWindow::HelpWindow(QWidget* mainWindow)
       main_(mainWindow) {
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(QStringLiteral("Справка"));
-    frameAsToolbar(this);
+    frameAsToolWindow(this);
     placeAtMaps(this);
     setAutoFillBackground(true);
     setBackColor(this, kBlue);

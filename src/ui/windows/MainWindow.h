@@ -69,6 +69,8 @@ class MainWindow : public QWidget, public GameView, public StandingView {
     // and the statistics of the last game cleared.
     void setBackBlack();
     void setCircleColor(Color color);
+    // The design's name for the start's layout step: it places the well, the pad and the next
+    // figure's preview and sets the well's scale; it minimises nothing (minimize() does).
     void Minimize_Window();
     void placePauseLabel();
     void clearStatistics();

@@ -6,7 +6,7 @@
 #include <QTimer>
 
 #include "ui/desktop/MapPlacement.h"
-#include "ui/desktop/ToolbarFrame.h"
+#include "ui/desktop/ToolWindowFrame.h"
 #include "ui/widgets/SideList.h"
 #include "ui/widgets/Twips.h"
 
@@ -19,7 +19,7 @@ ToolWindow::ToolWindow(QWidget* mainWindow, const QString& name, const QString& 
     setObjectName(name);
     setWindowTitle(title);
     setFixedSize(twipsToPixels(width), twipsToPixels(height));
-    frameAsToolbar(this);
+    frameAsToolWindow(this);
     placeAtMaps(this);
 }
 
