@@ -6,6 +6,7 @@
 #include "fakes/NullGameEvents.h"
 #include "fakes/NullGameView.h"
 #include "platform/Random.h"
+#include "support/GamePosition.h"
 #include "support/GameStart.h"
 
 namespace zelmora {
@@ -17,13 +18,14 @@ struct Rig {
     Random random;
     FakeClock clock;
     Game game{view, events, random, clock};
+    GamePosition position{game};
     Rig() { startGame(game); }
 };
 
 void BM_TickWithoutFallStep(benchmark::State& state) {
     Rig rig;
     for (auto _ : state) {
-        rig.game.intTicks = 0;
+        rig.position.intTicks(0);
         benchmark::DoNotOptimize(rig.game.tmrDown_Timer());
     }
 }
@@ -32,8 +34,7 @@ BENCHMARK(BM_TickWithoutFallStep);
 void BM_FallStep(benchmark::State& state) {
     Rig rig;
     for (auto _ : state) {
-        rig.game.bytY = 0;
-        rig.game.intTicks = 149;
+        rig.position.bytY(0).intTicks(149);
         benchmark::DoNotOptimize(rig.game.tmrDown_Timer());
     }
 }
@@ -44,16 +45,9 @@ void BM_LandingThatRemovesFourRows(benchmark::State& state) {
     const FigureSlot bar{"0000111100000000", 0, false};
     for (auto _ : state) {
         state.PauseTiming();
-        rig.game.Array_C = {};
-        for (int y = 27; y <= 30; ++y)
-            for (int x = 4; x <= 18; ++x) rig.game.Array_C[x][y] = x != 10;
-        rig.game.Queue[1] = bar;
-        rig.game.Array_Figure = {};
-        rig.game.Initialize_Array_For_Plonix(rig.game.Array_Figure, bar.strFIG);
-        rig.game.bytX = 9;
-        rig.game.bytY = 27;
-        rig.game.intTicks = 149;
-        rig.game.intLines = 0;
+        rig.position.emptyWell();
+        for (int y = 27; y <= 30; ++y) rig.position.fullRow(y, 10);
+        rig.position.slot(1, bar).figure(bar.strFIG).at(9, 27).intTicks(149).intLines(0);
         state.ResumeTiming();
         benchmark::DoNotOptimize(rig.game.tmrDown_Timer());
     }
@@ -69,7 +63,7 @@ void BM_WholeGameStartToGameOver(benchmark::State& state) {
         while (outcome != TickOutcome::GameOver) {
             seed = seed * 1103515245u + 12345u;
             if ((seed >> 16) % 16 == 0) rig.game.Press_Left_Right(((seed >> 20) & 1) ? 2 : 0);
-            if ((seed >> 16) % 64 == 1 && rig.game.blnDownEnabled) rig.game.Press_Down();
+            if ((seed >> 16) % 64 == 1 && rig.game.blnDownEnabled()) rig.game.Press_Down();
             outcome = rig.game.tmrDown_Timer();
             ++ticks;
         }

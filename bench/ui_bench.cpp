@@ -21,6 +21,7 @@
 
 #include "fakes/FakeClock.h"
 #include "platform/Random.h"
+#include "support/GamePosition.h"
 #include "ui/flow/GameController.h"
 #include "ui/widgets/Twips.h"
 #include "ui/windows/MainWindow.h"
@@ -89,27 +90,15 @@ class WindowRig {
 
     // A mid-game well: rows 23..30 filled but for one hole each, so no row is complete.
     void fillStack() {
-        Game& g = game();
-        g.Array_C = {};
+        GamePosition position(game());
+        position.emptyWell();
         for (int y = 23; y <= 30; ++y)
-            for (int x = 4; x <= 18; ++x) g.Array_C[x][y] = x != (y * 7) % 15 + 4;
+            for (int x = 4; x <= 18; ++x) position.wellCell(x, y, x != (y * 7) % 15 + 4);
     }
     // The vertical bar in column 10, its top row at y.
-    void placeBar(int y) {
-        Game& g = game();
-        g.Array_Figure = {};
-        g.intCells = 0;
-        g.Initialize_Array_For_Plonix(g.Array_Figure, "0000111100000000");
-        g.bytX = 9;
-        g.bytY = static_cast<uint8_t>(y);
-    }
+    void placeBar(int y) { GamePosition(game()).intCells(0).figure("0000111100000000").at(9, y); }
     // The next tick is a fall step.
-    void fallStepDue() {
-        Game& g = game();
-        g.intSpeed = 0;
-        g.intTicks = 149;
-        g.blnDrop = false;
-    }
+    void fallStepDue() { GamePosition(game()).intSpeed(0).intTicks(149).blnDrop(false); }
 
   private:
     QTemporaryDir folder_;
@@ -151,11 +140,12 @@ void drawFigure(benchmark::State& state, bool paint) {
     rig.window().Draw_Array_C();
     rig.window().Draw_Grid();
     rig.placeBar(10);
-    Game& g = rig.game();
+    const Game& g = rig.game();
+    GamePosition position(rig.game());
     timed(
         state, rig, paint,
         // Alternating rows, so every call really changes pixels, as a fall step does.
-        [&] { g.bytY = static_cast<uint8_t>(g.bytY == 10 ? 11 : 10); },
+        [&] { position.bytY(static_cast<uint8_t>(g.bytY() == 10 ? 11 : 10)); },
         [&] { rig.window().Draw_Figure(); });
 }
 void BM_DrawFigure(benchmark::State& state) {
@@ -173,17 +163,16 @@ BENCHMARK(BM_DrawFigureAndPaint)->UseManualTime();
 // rows that are then removed, with the line counters and the level captions updated.
 void landing(benchmark::State& state, int rowsRemoved, bool paint, bool sideWindows = false) {
     WindowRig rig(sideWindows);
-    Game& g = rig.game();
+    GamePosition position(rig.game());
     auto prepare = [&] {
         if (rowsRemoved == 0) {
             rig.fillStack();
             rig.placeBar(19);  // on top of column 10, which row 23 fills
         } else {
-            g.Array_C = {};
-            for (int y = 27; y <= 30; ++y)
-                for (int x = 4; x <= 18; ++x) g.Array_C[x][y] = x != 10;
+            position.emptyWell();
+            for (int y = 27; y <= 30; ++y) position.fullRow(y, 10);
             rig.placeBar(27);
-            g.intLines = 0;
+            position.intLines(0);
         }
         rig.fallStepDue();
         rig.stopTimers();
@@ -221,8 +210,8 @@ void BM_LandingStatisticShown(benchmark::State& state) {
     MainWindow& w = rig.window();
     for (int64_t n = 1; n <= state.range(0); ++n)
         w.appendStatistic(std::to_string(n) + ". +205", n == state.range(0));
-    Game& g = rig.game();
-    g.intFigures = static_cast<int16_t>(state.range(0));
+    GamePosition position(rig.game());
+    position.intFigures(static_cast<int16_t>(state.range(0)));
     auto prepare = [&] {
         rig.fillStack();
         rig.placeBar(19);
@@ -305,13 +294,14 @@ void tickWithoutFallStep(benchmark::State& state, bool bonusRunning, bool paint)
     WindowRig rig;
     rig.fillStack();
     rig.placeBar(10);
-    Game& g = rig.game();
-    g.blnDrop = false;
-    g.intSpeed = 0;
-    g.intTime = bonusRunning ? 0 : 201;
+    const Game& g = rig.game();
+    GamePosition position(rig.game());
+    position.blnDrop(false);
+    position.intSpeed(0);
+    position.intTime(bonusRunning ? 0 : 201);
     auto prepare = [&] {
-        g.intTicks = 0;
-        if (bonusRunning && g.intTime > 200) g.intTime = 0;  // the next figure's bonus
+        position.intTicks(0);
+        if (bonusRunning && g.intTime() > 200) position.intTime(0);  // the next figure's bonus
     };
     timed(state, rig, paint, prepare, [&] { rig.tick(); });
 }
@@ -335,10 +325,11 @@ void BM_FallStepAndPaint(benchmark::State& state) {
     rig.fillStack();
     rig.window().Draw_Array_C();
     rig.window().Draw_Grid();
-    Game& g = rig.game();
-    g.intTime = 201;
+    const Game& g = rig.game();
+    GamePosition position(rig.game());
+    position.intTime(201);
     auto prepare = [&] {
-        if (g.bytY == 0 || g.bytY >= 18) rig.placeBar(1);  // stays clear of the stack
+        if (g.bytY() == 0 || g.bytY() >= 18) rig.placeBar(1);  // stays clear of the stack
         rig.fallStepDue();
     };
     timed(state, rig, true, prepare, [&] { rig.tick(); });

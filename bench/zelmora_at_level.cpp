@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/Colors.h"
+#include "support/GamePosition.h"
 #include "ui/flow/GameController.h"
 #include "ui/widgets/GameStyle.h"
 #include "ui/widgets/Twips.h"
@@ -27,20 +28,20 @@ int main(int argc, char** argv) {
     zelmora::GameController controller;
     controller.Form_Load();
     // What the level bookkeeping leaves after the level's last rise.
-    zelmora::Game& game = controller.game();
+    const zelmora::Game& game = controller.game();
     zelmora::MainWindow& window = controller.window();
-    game.intLevel = static_cast<int16_t>(level);
-    game.intSpeed = static_cast<int16_t>(15 * level);
+    zelmora::GamePosition position(controller.game());
+    position.intLevel(static_cast<int16_t>(level)).intSpeed(static_cast<int16_t>(15 * level));
     window.setCaption(zelmora::Label::Level, "Level # " + std::to_string(level));
     window.setForeColor(zelmora::Label::Level, zelmora::kPalette[static_cast<size_t>(level) + 1]);
     if (landings) {
         constexpr int kLandingEvery = 20;
         QObject::connect(window.ui().tmrDown, &zelmora::GravityTimer::tick, &window,
-                         [&game, ticks = 0]() mutable {
+                         [&game, &position, ticks = 0]() mutable {
                              if (++ticks % kLandingEvery != kLandingEvery - 1) return;
-                             while (game.Enable_Move_Down()) ++game.bytY;
+                             while (game.Enable_Move_Down()) position.bytY(game.bytY() + 1);
                              // Past any level's fall: the next tick's step finds no room.
-                             game.intTicks = 1000;
+                             position.intTicks(1000);
                          });
     }
     window.show();

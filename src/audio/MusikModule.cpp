@@ -29,7 +29,6 @@ bool MusikModule::Play_Sound(const SoundImage& image, int16_t /*flags*/) {
     if (!MixerDevice::play(chunk)) return false;
     // Reloading the images at a new game does not cut short the sound playing.
     playing_ = image;
-    ++starts_;
     return true;
 }
 

@@ -31,9 +31,6 @@ class MusikModule {
     // Playing is always asynchronous, whatever the flags.
     bool Play_Sound(const SoundImage& image, int16_t flags = SND_ASYNC);
 
-    // How many sounds this module has started.
-    int startCount() const { return starts_; }
-
     // Opens the audio device at the first call in the process; a failure is final, so a
     // machine without sound stays quiet instead of retrying at every play.
     static bool deviceOpen();
@@ -51,7 +48,6 @@ class MusikModule {
   private:
     MusicSwitch musicOn_;
     SoundImage playing_;  // the last sound started, kept alive until the next replaces it
-    int starts_ = 0;
 };
 
 }  // namespace zelmora

@@ -31,16 +31,16 @@ void Game::Initialize_Array_For_Plonix(FigureGrid& a, const std::string& strFIG)
     for (int x = 0; x < 4; ++x)
         for (int y = 0; y < 4; ++y) {
             a[x][y] = filled(strFIG, x, y);
-            if (a[x][y]) ++intCells;
+            if (a[x][y]) ++intCells_;
         }
 }
 
 bool Game::Enable_Move_Left_Right(int16_t Index) const {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) {
-            if (!Array_Figure[i][j]) continue;
-            const int c = bytX + i + Index - 1;
-            if (c < kFirstColumn || c > bytMaxX - 4 || Array_C[c][bytY + j]) return false;
+            if (!Array_Figure_[i][j]) continue;
+            const int c = bytX_ + i + Index - 1;
+            if (c < kFirstColumn || c > bytMaxX_ - 4 || Array_C_[c][bytY_ + j]) return false;
         }
     return true;
 }
@@ -48,8 +48,8 @@ bool Game::Enable_Move_Left_Right(int16_t Index) const {
 bool Game::Enable_Move_Down() const {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) {
-            if (!Array_Figure[i][j]) continue;
-            if (bytY + j >= bytMaxY - 4 || Array_C[bytX + i][bytY + j + 1]) return false;
+            if (!Array_Figure_[i][j]) continue;
+            if (bytY_ + j >= bytMaxY_ - 4 || Array_C_[bytX_ + i][bytY_ + j + 1]) return false;
         }
     return true;
 }
@@ -58,9 +58,9 @@ bool Game::Enable_Rotate(const FigureGrid& turned) const {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) {
             if (!turned[i][j]) continue;
-            const int x = bytX + i;
-            const int y = bytY + j;
-            if (x < kFirstColumn || x > bytMaxX - 4 || y > bytMaxY - 4 || Array_C[x][y])
+            const int x = bytX_ + i;
+            const int y = bytY_ + j;
+            if (x < kFirstColumn || x > bytMaxX_ - 4 || y > bytMaxY_ - 4 || Array_C_[x][y])
                 return false;
         }
     return true;
@@ -69,38 +69,38 @@ bool Game::Enable_Rotate(const FigureGrid& turned) const {
 void Game::Rotate_Figure() {
     FigureGrid turned{};
     for (int x = 0; x < 4; ++x)
-        for (int y = 0; y < 4; ++y) turned[3 - y][x] = Array_Figure[x][y];
-    if (Enable_Rotate(turned)) Array_Figure = turned;
+        for (int y = 0; y < 4; ++y) turned[3 - y][x] = Array_Figure_[x][y];
+    if (Enable_Rotate(turned)) Array_Figure_ = turned;
 }
 
 void Game::Update_Array_C() {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
-            if (Array_Figure[i][j]) Array_C[bytX + i][bytY + j] = true;
-    blnDownEnabled = true;
+            if (Array_Figure_[i][j]) Array_C_[bytX_ + i][bytY_ + j] = true;
+    blnDownEnabled_ = true;
     view_.setDropEnabled(true);
 }
 
 bool Game::GameOver() const {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
-            if (Array_Figure[i][j] && Array_C[bytX + i][bytY + j]) return true;
+            if (Array_Figure_[i][j] && Array_C_[bytX_ + i][bytY_ + j]) return true;
     return false;
 }
 
 void Game::Delete_Lines(int16_t& speed, int16_t& intCount) {
-    int y = bytMaxY;
+    int y = bytMaxY_;
     while (y >= 0) {
         int count = 0;
-        for (int x = 0; x <= bytMaxX; ++x) count += Array_C[x][y] ? 1 : 0;
+        for (int x = 0; x <= bytMaxX_; ++x) count += Array_C_[x][y] ? 1 : 0;
         if (count != kRowWidth) {
             --y;
             continue;
         }
         ++intCount;
         // Every row above y moves down one; row 0 comes in empty. A column is contiguous.
-        for (int x = 0; x <= bytMaxX; ++x) {
-            auto& column = Array_C[x];
+        for (int x = 0; x <= bytMaxX_; ++x) {
+            auto& column = Array_C_[x];
             std::copy_backward(column.begin(), column.begin() + y, column.begin() + y + 1);
             column[0] = false;
         }
@@ -117,17 +117,17 @@ void Game::Stir(int count) {
 
 std::string Game::Generate_Figure() {
     Stir(2 * clock_.seconds() + 1);
-    lngNewBonus = 0;
+    lngNewBonus_ = 0;
     const auto k = std::clamp<int64_t>(integerPart(static_cast<double>(random_.next()) * 7), 0, 6);
     std::string pattern(kPatterns[static_cast<size_t>(k)]);
-    blnNewZelmora = false;
+    blnNewZelmora_ = false;
     if (integerPart(static_cast<double>(random_.next()) * 50) == 25) {
         Initialize_Array_For_Zelmora(pattern);
-        blnNewZelmora = true;
+        blnNewZelmora_ = true;
         if (pattern == kSuperPattern)
-            lngNewBonus = kSuperBonus;
+            lngNewBonus_ = kSuperBonus;
         else
-            lngNewBonus = roundToInt32(static_cast<double>(random_.next()) * 20001 + 30000);
+            lngNewBonus_ = roundToInt32(static_cast<double>(random_.next()) * 20001 + 30000);
     }
     return pattern;
 }
@@ -148,22 +148,22 @@ void Game::Initialize_Array_For_Zelmora(std::string& strZelmora) {
 }
 
 void Game::Shift_Queue() {
-    for (size_t i = 2; i <= 5; ++i) Queue[i - 1] = Queue[i];
+    for (size_t i = 2; i <= 5; ++i) Queue_[i - 1] = Queue_[i];
     std::string pattern = Generate_Figure();
-    Queue[5] = FigureSlot{std::move(pattern), lngNewBonus, blnNewZelmora};
+    Queue_[5] = FigureSlot{std::move(pattern), lngNewBonus_, blnNewZelmora_};
 }
 
 void Game::Show_Figure_Bonus() {
-    const FigureSlot& next = Queue[2];
+    const FigureSlot& next = Queue_[2];
     if (!next.blnZelmora) {
-        ColorFigura = kCyan;
+        ColorFigura_ = kCyan;
         return;
     }
     events_.soundPlayed(Sound::Zelmora);
     view_.setLabelVisible(Label::Firma, true);
-    ColorFigura = kRed;
+    ColorFigura_ = kRed;
     if (next.strFIG == kSuperPattern) {
-        ColorFigura = kBlue;
+        ColorFigura_ = kBlue;
         view_.setForeColor(Label::Firma, kBlue);
         view_.setCaption(Label::Firma, "This Is Zelmora Bonus 25000 у.е.");
         view_.appendStatistic("...SUPER ZELMORA !!!", false);
@@ -183,24 +183,24 @@ std::string Game::Points_Text(int32_t tenths) const {
 
 void Game::Show_Time_Bonus(int16_t value) {
     view_.setCaption(Label::TimeBonus, numberText(value));
-    view_.setCaption(Label::TotalScore, numberText(lngTotalTime));
+    view_.setCaption(Label::TotalScore, numberText(lngTotalTime_));
 }
 
 int32_t Game::lngResult() const {
-    return tenthsToPoints(lngScore);
+    return tenthsToPoints(lngScore_);
 }
 
 TickOutcome Game::tmrDown_Timer() {
     if (finishing_) return TickOutcome::Nothing;
-    ++intTicks;
+    ++intTicks_;
     Count_Time_Bonus();
-    if (intTicks < kTopSpeed - intSpeed && !blnDrop) return TickOutcome::Nothing;
+    if (intTicks_ < kTopSpeed - intSpeed_ && !blnDrop_) return TickOutcome::Nothing;
 
     // A fall step: the figure is painted where it is, then moved.
     view_.drawFigure();
     if (Enable_Move_Down()) {
-        ++bytY;
-        intTicks = 0;
+        ++bytY_;
+        intTicks_ = 0;
         return TickOutcome::Fall;
     }
     return Land_Figure();
@@ -208,27 +208,27 @@ TickOutcome Game::tmrDown_Timer() {
 
 // The label shows what the figure would earn if it landed now; during a drop it stands still.
 void Game::Count_Time_Bonus() {
-    if (blnDrop || intTime > kTimeBonusTicks) return;
-    Show_Time_Bonus(static_cast<int16_t>(kTimeBonusTicks - intTime));
-    ++intTime;
+    if (blnDrop_ || intTime_ > kTimeBonusTicks) return;
+    Show_Time_Bonus(static_cast<int16_t>(kTimeBonusTicks - intTime_));
+    ++intTime_;
 }
 
 TickOutcome Game::Land_Figure() {
     const int16_t n = Fix_Figure();
     events_.soundPlayed(Sound::Down);
-    lngScoreBefore = lngScore;
+    lngScoreBefore_ = lngScore_;
     if (n > 0) Score_Rows(n);
     // The time bonus and the cell bonus, both 16-bit products.
-    lngScore += static_cast<int16_t>((201 - intTime) * 10 + intCells * 4);
-    intTicks = 0;
-    blnDrop = false;
-    events_.figureLanded(tenthsToPoints(lngScore));
+    lngScore_ += static_cast<int16_t>((201 - intTime_) * 10 + intCells_ * 4);
+    intTicks_ = 0;
+    blnDrop_ = false;
+    events_.figureLanded(tenthsToPoints(lngScore_));
     Place_Next_Figure();
     Credit_Zelmora_Bonus();
     Deal_Next_Figure();
     Close_Time_Bonus();
-    view_.setCaption(Label::Score, Points_Text(lngScore));
-    ++intFigures;
+    view_.setCaption(Label::Score, Points_Text(lngScore_));
+    ++intFigures_;
     Write_Statistics_Line(n);
     view_.drawFuture();
     return End_If_Over();
@@ -237,11 +237,11 @@ TickOutcome Game::Land_Figure() {
 // The figure becomes part of the well, full rows go, and the well is drawn again. A drop had
 // painted the drop button black; the notice of the landed figure comes down.
 int16_t Game::Fix_Figure() {
-    view_.setButtonColor(Button::Down, lngButtonColor);
+    view_.setButtonColor(Button::Down, lngButtonColor_);
     view_.setLabelVisible(Label::Firma, false);
     Update_Array_C();
     int16_t n = 0;
-    Delete_Lines(intSpeed, n);
+    Delete_Lines(intSpeed_, n);
     view_.drawWell();
     view_.drawGrid();
     return n;
@@ -251,55 +251,55 @@ int16_t Game::Fix_Figure() {
 void Game::Score_Rows(int16_t n) {
     events_.soundPlayed(Sound::DelLine);
     const int32_t rowBonus = roundToInt32(static_cast<double>(n) * n * n * 750 + 2000);
-    lngScore += rowBonus;
-    intLastLines = n;
+    lngScore_ += rowBonus;
+    intLastLines_ = n;
     for (int i = 1; i <= 4; ++i) Set_Count_Lines_Color(i, kYellow);
-    if (blnMigCountLines) {
-        intFlash = 0;  // the blinking starts over
+    if (blnMigCountLines_) {
+        intFlash_ = 0;  // the blinking starts over
     } else {
-        blnMigCountLines = true;
+        blnMigCountLines_ = true;
         view_.setTimer(Timer::MigCountLines, true);
     }
-    ++lngCountLines[static_cast<size_t>(n)];
-    const int32_t count = lngCountLines[static_cast<size_t>(n)];
+    ++lngCountLines_[static_cast<size_t>(n)];
+    const int32_t count = lngCountLines_[static_cast<size_t>(n)];
     view_.setCaption(countLinesLabel(n), numberText(n) + "-Lines*" + numberText(count) + " = " +
                                              numberText(roundHalfEven(rowBonus / 10.0 * count)));
 }
 
 void Game::Place_Next_Figure() {
-    bytX = 9;
-    bytY = 0;
-    intCells = 0;
+    bytX_ = 9;
+    bytY_ = 0;
+    intCells_ = 0;
 }
 
 // The Zelmora bonus of the figure that landed, 0 for an ordinary one.
 void Game::Credit_Zelmora_Bonus() {
-    lngSumBonus += Queue[1].lngBonus;
-    if (lngSumBonus > 0)
-        view_.setCaption(Label::SumBonus, "  Zelmora Bonus : " + Points_Text(lngSumBonus));
-    lngScore += Queue[1].lngBonus;
+    lngSumBonus_ += Queue_[1].lngBonus;
+    if (lngSumBonus_ > 0)
+        view_.setCaption(Label::SumBonus, "  Zelmora Bonus : " + Points_Text(lngSumBonus_));
+    lngScore_ += Queue_[1].lngBonus;
 }
 
 // The queue moves on: the next figure falls, drawn at the top, and the one after it is next.
 void Game::Deal_Next_Figure() {
     Shift_Queue();
-    Initialize_Array_For_Plonix(Array_Figure, Queue[1].strFIG);
+    Initialize_Array_For_Plonix(Array_Figure_, Queue_[1].strFIG);
     view_.drawFigure();
     Show_Figure_Bonus();
-    Initialize_Array_For_Plonix(Array_Next, Queue[2].strFIG);
+    Initialize_Array_For_Plonix(Array_Next_, Queue_[2].strFIG);
     view_.drawNextFigure();
 }
 
 // The landed figure's time bonus goes to the total, and the countdown starts again.
 void Game::Close_Time_Bonus() {
-    lngTotalTime += 201 - intTime;
-    Show_Time_Bonus(static_cast<int16_t>(kTimeBonusTicks - intTime));
-    intTime = 0;
+    lngTotalTime_ += 201 - intTime_;
+    Show_Time_Bonus(static_cast<int16_t>(kTimeBonusTicks - intTime_));
+    intTime_ = 0;
 }
 
 // The landing's own points, selected at the end of the list.
 void Game::Write_Statistics_Line(int16_t n) {
-    std::string line = numberText(intFigures) + ". +" + Points_Text(lngScore - lngScoreBefore);
+    std::string line = numberText(intFigures_) + ". +" + Points_Text(lngScore_ - lngScoreBefore_);
     if (n > 0) line += " -> " + numberText(n) + " lines";
     view_.appendStatistic(line, true);
 }
@@ -316,60 +316,60 @@ TickOutcome Game::End_If_Over() {
 // --- Levels --------------------------------------------------------------------------------
 
 void Game::Level_Row_Removed(int16_t& speed) {
-    ++intLines;
-    const int remaining = kRowsPerLevel - intLines;
+    ++intLines_;
+    const int remaining = kRowsPerLevel - intLines_;
     std::string digits;
     for (int d = 1; d <= remaining; ++d) digits += static_cast<char>('0' + d);
     if (remaining == 0) digits = "123456789";
     view_.setCaption(Label::Remain, digits);
 
-    if (speed < kTopSpeed && intLines > kRowsPerLevel - 1) {
+    if (speed < kTopSpeed && intLines_ > kRowsPerLevel - 1) {
         speed = static_cast<int16_t>(speed + 15);
-        ++intLevel;
-        intLines = 0;
-        const std::string caption = "Level # " + numberText(intLevel);
+        ++intLevel_;
+        intLines_ = 0;
+        const std::string caption = "Level # " + numberText(intLevel_);
         view_.setCaption(Label::Level, caption);
         view_.appendStatistic("..." + caption, false);
-        view_.appendStatistic("...Score : " + Points_Text(lngScore), false);
+        view_.appendStatistic("...Score : " + Points_Text(lngScore_), false);
         view_.setTimer(Timer::Level, true);
     }
 }
 
 void Game::tmrLevel_Timer() {
-    ++intLevelFlash;
+    ++intLevelFlash_;
     const auto colour = roundHalfEven(static_cast<double>(random_.next()) * 15);
     view_.setForeColor(Label::Level,
                        kPalette[static_cast<size_t>(std::clamp<int64_t>(colour, 0, 15))]);
-    if (intLevelFlash > 10) {
+    if (intLevelFlash_ > 10) {
         view_.setTimer(Timer::Level, false);
         view_.setForeColor(Label::Level,
-                           kPalette[static_cast<size_t>(std::clamp(intLevel + 1, 0, 15))]);
-        intLevelFlash = 0;
+                           kPalette[static_cast<size_t>(std::clamp(intLevel_ + 1, 0, 15))]);
+        intLevelFlash_ = 0;
     }
 }
 
 void Game::Set_Count_Lines_Color(int n, Color color) {
-    lngCountLinesColor[static_cast<size_t>(n)] = color;
+    lngCountLinesColor_[static_cast<size_t>(n)] = color;
     view_.setForeColor(countLinesLabel(n), color);
 }
 
 void Game::tmrMigCountLines_Timer() {
-    intFlashIndex = intLastLines;
-    ++intFlash;
-    if (intFlashIndex < 1 || intFlashIndex > 4) {
+    intFlashIndex_ = intLastLines_;
+    ++intFlash_;
+    if (intFlashIndex_ < 1 || intFlashIndex_ > 4) {
         // Nothing has been removed yet, so there is no label to blink.
-        blnMigCountLines = false;
+        blnMigCountLines_ = false;
         view_.setTimer(Timer::MigCountLines, false);
-        intFlash = 0;
+        intFlash_ = 0;
         return;
     }
-    const auto n = static_cast<size_t>(intFlashIndex);
-    Set_Count_Lines_Color(intFlashIndex, lngCountLinesColor[n] != kBlack ? kBlack : kYellow);
-    if (intFlash > 5) {
-        blnMigCountLines = false;
+    const auto n = static_cast<size_t>(intFlashIndex_);
+    Set_Count_Lines_Color(intFlashIndex_, lngCountLinesColor_[n] != kBlack ? kBlack : kYellow);
+    if (intFlash_ > 5) {
+        blnMigCountLines_ = false;
         view_.setTimer(Timer::MigCountLines, false);
-        Set_Count_Lines_Color(intFlashIndex, kYellow);
-        intFlash = 0;
+        Set_Count_Lines_Color(intFlashIndex_, kYellow);
+        intFlash_ = 0;
     }
 }
 
@@ -379,14 +379,14 @@ void Game::Press_Left_Right(int16_t Index) {
     if (Index != 0 && Index != 2) return;
     view_.setButtonColor(Index == 0 ? Button::Left : Button::Right, kGreen);
     if (!Enable_Move_Left_Right(Index)) return;
-    bytX = static_cast<uint8_t>(bytX + Index - 1);
+    bytX_ = static_cast<uint8_t>(bytX_ + Index - 1);
     events_.soundPlayed(Index == 0 ? Sound::Left : Sound::Right);
     view_.drawFigure();
 }
 
 void Game::Release_Left_Right() {
-    view_.setButtonColor(Button::Left, lngButtonColor);
-    view_.setButtonColor(Button::Right, lngButtonColor);
+    view_.setButtonColor(Button::Left, lngButtonColor_);
+    view_.setButtonColor(Button::Right, lngButtonColor_);
 }
 
 void Game::Press_Rotate() {
@@ -397,14 +397,14 @@ void Game::Press_Rotate() {
 }
 
 void Game::Release_Rotate() {
-    view_.setButtonColor(Button::Rotate, lngButtonColor);
+    view_.setButtonColor(Button::Rotate, lngButtonColor_);
 }
 
 void Game::Press_Down() {
-    blnDrop = true;
+    blnDrop_ = true;
     view_.setButtonColor(Button::Down, kBlack);
     events_.soundPlayed(Sound::Drop);
-    blnDownEnabled = false;
+    blnDownEnabled_ = false;
     view_.setDropEnabled(false);
 }
 
@@ -413,7 +413,7 @@ void Game::Press_Down() {
 void Game::tmrDemo_Timer() {
     // The presses of the last step are let go; a drop stays black until its landing.
     for (Button b : {Button::Left, Button::Right, Button::Rotate})
-        view_.setButtonColor(b, lngButtonColor);
+        view_.setButtonColor(b, lngButtonColor_);
     // Two draws, the delay first: 0 to 750 ms until the next step, then the button.
     const int32_t delay = roundToInt32(static_cast<double>(random_.next()) * 750);
     view_.setTimerInterval(Timer::Demo, delay);
@@ -431,13 +431,13 @@ void Game::tmrDemo_Timer() {
 // --- Start and end -------------------------------------------------------------------------
 
 void Game::Prepare_Restart() {
-    lngScore = 0;
-    intSpeed = 0;
+    lngScore_ = 0;
+    intSpeed_ = 0;
 }
 
 void Game::New_Well() {
     finishing_ = false;
-    intLevel = 0;
+    intLevel_ = 0;
     view_.setCaption(Label::Remain, "");
     view_.setForeColor(Label::Level, kPalette[1]);
     view_.setCaption(Label::Level, "Level # 0");
@@ -445,48 +445,48 @@ void Game::New_Well() {
     view_.setCaption(Label::NextPlace, "");
     view_.setLabelVisible(Label::NextPlace, true);
 
-    Array_Figure = {};
-    Array_Next = {};
-    Array_C = {};
-    bytMaxX = kWellColumns - 1;
-    bytMaxY = kWellRows - 1;
-    bytX = 9;
-    bytY = 0;
+    Array_Figure_ = {};
+    Array_Next_ = {};
+    Array_C_ = {};
+    bytMaxX_ = kWellColumns - 1;
+    bytMaxY_ = kWellRows - 1;
+    bytX_ = 9;
+    bytY_ = 0;
 }
 
 void Game::New_Colors() {
     Stir(2 * clock_.seconds() + 1);
     const auto buttonIndex = integerPart(static_cast<double>(random_.next()) * 15) + 1;
-    lngButtonColor = kPalette[static_cast<size_t>(std::clamp<int64_t>(buttonIndex, 1, 15))];
+    lngButtonColor_ = kPalette[static_cast<size_t>(std::clamp<int64_t>(buttonIndex, 1, 15))];
     for (Button b : {Button::Down, Button::Left, Button::Right, Button::Rotate})
-        view_.setButtonColor(b, lngButtonColor);
+        view_.setButtonColor(b, lngButtonColor_);
     const auto circleIndex = roundHalfEven(static_cast<double>(random_.next()) * 15);
-    lngCircleColor = kPalette[static_cast<size_t>(std::clamp<int64_t>(circleIndex, 0, 15))];
+    lngCircleColor_ = kPalette[static_cast<size_t>(std::clamp<int64_t>(circleIndex, 0, 15))];
 }
 
 void Game::Pause(bool paused) {
     view_.setControlPadVisible(!paused);
     view_.setTimer(Timer::Down, !paused);
-    blnGame = !paused;
+    blnGame_ = !paused;
 }
 
 void Game::New_Counters() {
-    lngCountLines = {};
+    lngCountLines_ = {};
     view_.setCaption(Label::Score, "---");
-    blnGame = true;
+    blnGame_ = true;
     for (int i = 1; i <= 4; ++i) view_.setCaption(countLinesLabel(i), "");
-    intCells = 0;
-    intFigures = 0;
-    intLines = 0;
+    intCells_ = 0;
+    intFigures_ = 0;
+    intLines_ = 0;
 }
 
 void Game::Deal_First_Figures() {
     for (size_t i = 1; i <= 5; ++i) {
         std::string pattern = Generate_Figure();
-        Queue[i] = FigureSlot{std::move(pattern), lngNewBonus, blnNewZelmora};
+        Queue_[i] = FigureSlot{std::move(pattern), lngNewBonus_, blnNewZelmora_};
     }
-    Initialize_Array_For_Plonix(Array_Figure, Queue[1].strFIG);
-    Initialize_Array_For_Plonix(Array_Next, Queue[2].strFIG);
+    Initialize_Array_For_Plonix(Array_Figure_, Queue_[1].strFIG);
+    Initialize_Array_For_Plonix(Array_Next_, Queue_[2].strFIG);
     // A notice left from the last game must not announce a figure that is not coming.
     view_.setLabelVisible(Label::Firma, false);
     Show_Figure_Bonus();
@@ -494,9 +494,9 @@ void Game::Deal_First_Figures() {
 
 void Game::Show_New_Game() {
     view_.setForeColor(Label::Score, kYellow);
-    lngSumBonus = 0;
+    lngSumBonus_ = 0;
     view_.setCaption(Label::SumBonus, "");
-    lngTotalTime = 0;
+    lngTotalTime_ = 0;
     // As at the first start: the last game's time bonuses are not shown before the first tick
     // (a restart during a pause would show them until the pause ends).
     view_.setCaption(Label::TimeBonus, "");
@@ -507,9 +507,9 @@ void Game::Show_New_Game() {
     view_.drawGrid();
     view_.drawNextFigure();
 
-    blnDownEnabled = true;
+    blnDownEnabled_ = true;
     view_.setDropEnabled(true);
-    blnDrop = false;
+    blnDrop_ = false;
 }
 
 }  // namespace zelmora

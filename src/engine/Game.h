@@ -22,9 +22,15 @@ enum class TickOutcome {
     GameOver,  // it landed and the next one overlaps the well: the game is over
 };
 
+// A position for a test is set up by GamePosition (tests/support), the one code beside the
+// routines below that writes the state.
+class GamePosition;
+
 // The whole game: the well, the figures, the deal, the tick, the scoring and the levels. It owns
 // no timer, clock or random source; what the player sees goes through the GameView, the sounds
-// and the landings go to the GameEvents.
+// and the landings go to the GameEvents. Its state is private and changed only by its own
+// routines; each field is read through a const accessor of the design's own name, so that a
+// reader finds `game.bytX()` where the rules speak of bytX.
 class Game {
   public:
     Game(GameView& view, GameEvents& events, RandomSource& random, Clock& clock);
@@ -34,16 +40,18 @@ class Game {
     static constexpr int kWellRows = 35;             // y 0..34, playable 0..30
     static constexpr int16_t kTimeBonusTicks = 200;  // a figure's time bonus counts down from it
     using Well = std::array<std::array<bool, kWellRows>, kWellColumns>;  // [x][y]
+    using FigureQueue = std::array<FigureSlot, 6>;                       // slots 1..5; 0 unused
 
-    Well Array_C{};
-    uint8_t bytMaxX = kWellColumns - 1;
-    uint8_t bytMaxY = kWellRows - 1;
-    uint8_t bytX = 9;
-    uint8_t bytY = 0;
-    FigureGrid Array_Figure{};
-    FigureGrid Array_Next{};
-    int16_t intCells = 0;
+    const Well& Array_C() const { return Array_C_; }
+    uint8_t bytMaxX() const { return bytMaxX_; }
+    uint8_t bytMaxY() const { return bytMaxY_; }
+    uint8_t bytX() const { return bytX_; }
+    uint8_t bytY() const { return bytY_; }
+    const FigureGrid& Array_Figure() const { return Array_Figure_; }
+    const FigureGrid& Array_Next() const { return Array_Next_; }
+    int16_t intCells() const { return intCells_; }
 
+    // Loads any grid from a pattern, counting its cells into intCells.
     void Initialize_Array_For_Plonix(FigureGrid& a, const std::string& strFIG);
     bool Enable_Move_Left_Right(int16_t Index) const;
     bool Enable_Move_Down() const;
@@ -51,13 +59,14 @@ class Game {
     void Rotate_Figure();
     void Update_Array_C();
     bool GameOver() const;
+    // A landing passes the game's own speed, which the level bookkeeping raises.
     void Delete_Lines(int16_t& intSpeed, int16_t& intCount);
 
     // --- The deal and the queue -----------------------------------------------------------
-    std::array<FigureSlot, 6> Queue{};  // slots 1..5; slot 0 unused
-    int32_t lngNewBonus = 0;
-    bool blnNewZelmora = false;
-    Color ColorFigura = kCyan;
+    const FigureQueue& Queue() const { return Queue_; }
+    int32_t lngNewBonus() const { return lngNewBonus_; }
+    bool blnNewZelmora() const { return blnNewZelmora_; }
+    Color ColorFigura() const { return ColorFigura_; }
 
     std::string Generate_Figure();
     void Initialize_Array_For_Zelmora(std::string& strZelmora);
@@ -65,23 +74,23 @@ class Game {
     void Show_Figure_Bonus();
 
     // --- The game cycle and the scoring ----------------------------------------------------
-    int16_t intTicks = 0;
-    int16_t intSpeed = 0;
-    bool blnDrop = false;
-    int16_t intTime = 0;
-    int32_t lngScore = 0;
-    int32_t lngScoreBefore = 0;
-    int32_t lngSumBonus = 0;
-    int32_t lngTotalTime = 0;
-    std::array<int32_t, 5> lngCountLines{};  // 1..4
-    int16_t intLastLines = 0;
-    int16_t intFigures = 0;
-    int16_t intFlash = 0;
+    int16_t intTicks() const { return intTicks_; }
+    int16_t intSpeed() const { return intSpeed_; }
+    bool blnDrop() const { return blnDrop_; }
+    int16_t intTime() const { return intTime_; }
+    int32_t lngScore() const { return lngScore_; }
+    int32_t lngScoreBefore() const { return lngScoreBefore_; }
+    int32_t lngSumBonus() const { return lngSumBonus_; }
+    int32_t lngTotalTime() const { return lngTotalTime_; }
+    const std::array<int32_t, 5>& lngCountLines() const { return lngCountLines_; }  // 1..4
+    int16_t intLastLines() const { return intLastLines_; }
+    int16_t intFigures() const { return intFigures_; }
+    int16_t intFlash() const { return intFlash_; }
 
-    bool blnGame = false;        // the arrow keys act
-    bool blnDownEnabled = true;  // cmdDown enabled
-    Color lngButtonColor = kPalette[8];
-    Color lngCircleColor = kBlack;  // the next-figure circle's border
+    bool blnGame() const { return blnGame_; }                 // the arrow keys act
+    bool blnDownEnabled() const { return blnDownEnabled_; }   // cmdDown enabled
+    Color lngButtonColor() const { return lngButtonColor_; }  // the pad's colour at rest
+    Color lngCircleColor() const { return lngCircleColor_; }  // the next-figure circle's border
 
     // After GameOver the tick lands nothing until the next start.
     [[nodiscard]] TickOutcome tmrDown_Timer();
@@ -90,13 +99,13 @@ class Game {
     void Show_Time_Bonus(int16_t value);
 
     // --- Levels ----------------------------------------------------------------------------
-    int16_t intLines = 0;
-    int16_t intLevel = 0;
-    int16_t intLevelFlash = 0;
-    int16_t intFlashIndex = 0;
-    bool blnMigCountLines = false;  // tmrMigCountLines runs
-    // The colours of lblCountLines(1..4) as the rules last set them; yellow from the design on.
-    std::array<Color, 5> lngCountLinesColor{kYellow, kYellow, kYellow, kYellow, kYellow};
+    int16_t intLines() const { return intLines_; }
+    int16_t intLevel() const { return intLevel_; }
+    int16_t intLevelFlash() const { return intLevelFlash_; }
+    int16_t intFlashIndex() const { return intFlashIndex_; }
+    bool blnMigCountLines() const { return blnMigCountLines_; }  // tmrMigCountLines runs
+    // The colours of lblCountLines(1..4) as the rules last set them.
+    const std::array<Color, 5>& lngCountLinesColor() const { return lngCountLinesColor_; }
 
     void tmrLevel_Timer();
     void tmrMigCountLines_Timer();
@@ -133,6 +142,8 @@ class Game {
     bool finishing() const { return finishing_; }
 
   private:
+    friend class GamePosition;
+
     void Stir(int count);
     void Level_Row_Removed(int16_t& speed);
     void Set_Count_Lines_Color(int n, Color color);
@@ -150,6 +161,46 @@ class Game {
     void Close_Time_Bonus();
     void Write_Statistics_Line(int16_t n);
     TickOutcome End_If_Over();
+
+    Well Array_C_{};
+    uint8_t bytMaxX_ = kWellColumns - 1;
+    uint8_t bytMaxY_ = kWellRows - 1;
+    uint8_t bytX_ = 9;
+    uint8_t bytY_ = 0;
+    FigureGrid Array_Figure_{};
+    FigureGrid Array_Next_{};
+    int16_t intCells_ = 0;
+
+    FigureQueue Queue_{};
+    int32_t lngNewBonus_ = 0;
+    bool blnNewZelmora_ = false;
+    Color ColorFigura_ = kCyan;
+
+    int16_t intTicks_ = 0;
+    int16_t intSpeed_ = 0;
+    bool blnDrop_ = false;
+    int16_t intTime_ = 0;
+    int32_t lngScore_ = 0;
+    int32_t lngScoreBefore_ = 0;
+    int32_t lngSumBonus_ = 0;
+    int32_t lngTotalTime_ = 0;
+    std::array<int32_t, 5> lngCountLines_{};
+    int16_t intLastLines_ = 0;
+    int16_t intFigures_ = 0;
+    int16_t intFlash_ = 0;
+
+    bool blnGame_ = false;
+    bool blnDownEnabled_ = true;
+    Color lngButtonColor_ = kPalette[8];
+    Color lngCircleColor_ = kBlack;
+
+    int16_t intLines_ = 0;
+    int16_t intLevel_ = 0;
+    int16_t intLevelFlash_ = 0;
+    int16_t intFlashIndex_ = 0;
+    bool blnMigCountLines_ = false;
+    // Yellow from the design on.
+    std::array<Color, 5> lngCountLinesColor_{kYellow, kYellow, kYellow, kYellow, kYellow};
 
     GameView& view_;
     GameEvents& events_;

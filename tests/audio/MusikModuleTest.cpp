@@ -12,6 +12,7 @@
 
 #include "audio/AlsaMessages.h"
 #include "audio/MusikModule.h"
+#include "support/SoundStarts.h"
 
 namespace zelmora {
 namespace {
@@ -78,36 +79,39 @@ TEST(PlaySound, StaysSilentForImagesThatAreNoSound) {
         {"a header without samples", SoundImage(wav.substr(0, 36))},
     };
     MusikModule musik;
+    const SoundStarts starts;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_FALSE(musik.Play_Sound(c.image, MusikModule::SND_ASYNC));
         EXPECT_FALSE(musik.Play_Sound(c.image, MusikModule::SND_ASYNC));  // the failure is kept
     }
-    EXPECT_EQ(musik.startCount(), 0);
+    EXPECT_EQ(starts.count(), 0);
 }
 
 TEST(PlaySound, StartsAWavImageAndReturnsAtOnce) {
     ASSERT_TRUE(MusikModule::deviceOpen());
     MusikModule musik;
+    const SoundStarts starts;
     const SoundImage image = shippedSound("zelmora1.wav");
     EXPECT_TRUE(musik.Play_Sound(image, MusikModule::SND_ASYNC));
     EXPECT_EQ(Mix_Playing(-1), 1);  // still sounding when the call has returned
-    EXPECT_EQ(musik.startCount(), 1);
+    EXPECT_EQ(starts.count(), 1);
 }
 
 TEST(PlaySound, FollowsTheMusicSwitchAtEveryPlay) {
     bool musicOn = false;
     MusikModule musik;
+    const SoundStarts starts;
     musik.setMusicSwitch([&musicOn] { return musicOn; });
     const SoundImage image = shippedSound("rotate1.wav");
 
     EXPECT_FALSE(musik.Play_Sound(image, MusikModule::SND_ASYNC));
-    EXPECT_EQ(musik.startCount(), 0);
+    EXPECT_EQ(starts.count(), 0);
     musicOn = true;
     EXPECT_TRUE(musik.Play_Sound(image, MusikModule::SND_ASYNC));
     musicOn = false;
     EXPECT_FALSE(musik.Play_Sound(image, MusikModule::SND_ASYNC));
-    EXPECT_EQ(musik.startCount(), 1);
+    EXPECT_EQ(starts.count(), 1);
 }
 
 TEST(PlaySound, TheNewestSoundReplacesTheOnePlaying) {
@@ -154,10 +158,11 @@ TEST(PlaySoundDeathTest, WithoutAnAudioDeviceEveryPlayIsSilent) {
         {
             SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
             MusikModule musik;
+            const SoundStarts starts;
             const SoundImage image = shippedSound("left1.wav");
             bool started = false;
             for (int i = 0; i < 3; ++i) started |= musik.Play_Sound(image, MusikModule::SND_ASYNC);
-            const bool silent = !started && musik.startCount() == 0 && !MusikModule::deviceOpen();
+            const bool silent = !started && starts.count() == 0 && !MusikModule::deviceOpen();
             std::exit(silent && !image.empty() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
@@ -182,10 +187,11 @@ TEST(PlaySoundDeathTest, WithoutASoundCardAlsaPrintsNothingAndThePlaysAreSilent)
             SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "alsa", SDL_HINT_OVERRIDE);
             useAlsaWithoutCards();
             MusikModule musik;
+            const SoundStarts starts;
             const SoundImage image = shippedSound("left1.wav");
             bool started = false;
             for (int i = 0; i < 3; ++i) started |= musik.Play_Sound(image, MusikModule::SND_ASYNC);
-            const bool silent = !started && musik.startCount() == 0 && !MusikModule::deviceOpen();
+            const bool silent = !started && starts.count() == 0 && !MusikModule::deviceOpen();
             // The reason is kept for a developer, in SDL's words.
             const bool reasonKept = MusikModule::deviceError().find("ALSA") != std::string::npos;
             std::exit(silent && reasonKept && !image.empty() ? 0 : 1);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "audio/SoundSet.h"
+#include "support/SoundStarts.h"
 
 namespace zelmora {
 namespace {
@@ -37,6 +38,7 @@ class SoundFolder : public ::testing::Test {
 
     QTemporaryDir dir;
     MusikModule musik;
+    const SoundStarts starts;
     SoundSet sounds{musik};
 };
 
@@ -70,11 +72,12 @@ TEST_F(SoundFolder, WithoutASoundFolderEveryImageIsEmptyAndNothingSounds) {
         EXPECT_TRUE((sounds.*f.image).empty());
         EXPECT_FALSE(sounds.Play_Sound_Number(static_cast<uint8_t>(f.number)));
     }
-    EXPECT_EQ(musik.startCount(), 0);
+    EXPECT_EQ(starts.count(), 0);
 }
 
 TEST(SoundSet, NumbersPickTheirImagesAndPlayThem) {
     MusikModule musik;
+    const SoundStarts starts;
     SoundSet sounds{musik};
     sounds.load(std::string(ZELMORA_SOUND_DIR) + "/..");
     for (const auto& f : kFields) {
@@ -83,7 +86,7 @@ TEST(SoundSet, NumbersPickTheirImagesAndPlayThem) {
         ASSERT_TRUE(sounds.Play_Sound_Number(static_cast<uint8_t>(f.number)));
         EXPECT_EQ(Mix_GetChunk(0), (sounds.*f.image).chunk());
     }
-    EXPECT_EQ(musik.startCount(), 7);
+    EXPECT_EQ(starts.count(), 7);
 }
 
 TEST(SoundSet, ReloadingDoesNotCutShortTheSoundPlaying) {
@@ -101,6 +104,7 @@ TEST(SoundSet, ReloadingDoesNotCutShortTheSoundPlaying) {
 
 TEST(SoundSet, NumbersOutsideOneToSevenDoNothing) {
     MusikModule musik;
+    const SoundStarts starts;
     SoundSet sounds{musik};
     sounds.load(std::string(ZELMORA_SOUND_DIR) + "/..");
     for (int n : {0, 8, 9, 100, 255}) {
@@ -108,7 +112,7 @@ TEST(SoundSet, NumbersOutsideOneToSevenDoNothing) {
         EXPECT_EQ(sounds.image(n), nullptr);
         EXPECT_FALSE(sounds.Play_Sound_Number(static_cast<uint8_t>(n)));
     }
-    EXPECT_EQ(musik.startCount(), 0);
+    EXPECT_EQ(starts.count(), 0);
 }
 
 TEST(SoundSet, TheEnginesSoundsUseTheSameNumbers) {

@@ -16,7 +16,7 @@ class CycleRig : public GameRig {
     // The bar stands in column 10 with its lowest cell on row 30: the next fall step lands it.
     void barOnTheFloor() { place(kBar, 9, 27); }
     TickOutcome landNow() {
-        game.intTicks = static_cast<int16_t>(149 - game.intSpeed);
+        position.intTicks(static_cast<int16_t>(149 - game.intSpeed()));
         return game.tmrDown_Timer();
     }
 };
@@ -26,14 +26,14 @@ class CycleTest : public ::testing::Test, public CycleRig {};
 TEST(CycleCases, TheFigureFallsOneRowEvery150MinusSpeedTicks) {
     for (int16_t speed : {0, 15, 135, 150}) {
         CycleRig r;
-        r.game.intSpeed = speed;
+        r.position.intSpeed(speed);
         r.place(kBar, 9, 0);
         const int threshold = 150 - speed;
         r.tickDown(threshold - 1);
-        EXPECT_EQ(r.game.bytY, 0) << speed;
+        EXPECT_EQ(r.game.bytY(), 0) << speed;
         r.tickDown();
-        EXPECT_EQ(r.game.bytY, 1) << speed;
-        EXPECT_EQ(r.game.intTicks, 0);
+        EXPECT_EQ(r.game.bytY(), 1) << speed;
+        EXPECT_EQ(r.game.intTicks(), 0);
     }
 }
 
@@ -58,32 +58,32 @@ TEST(CycleCases, EachTickReportsWhetherTheFigureStayedFellOrLanded) {
         SCOPED_TRACE(c.what);
         CycleRig r;
         r.place(kBar, 9, c.y);
-        r.game.intTicks = c.ticks;
-        r.game.blnDrop = c.dropped;
-        const int16_t figures = r.game.intFigures;
+        r.position.intTicks(c.ticks);
+        r.position.blnDrop(c.dropped);
+        const int16_t figures = r.game.intFigures();
         EXPECT_EQ(r.game.tmrDown_Timer(), c.outcome);
-        EXPECT_EQ(r.game.bytY, c.yAfter);
-        EXPECT_EQ(r.game.intFigures - figures, c.landed);
+        EXPECT_EQ(r.game.bytY(), c.yAfter);
+        EXPECT_EQ(r.game.intFigures() - figures, c.landed);
     }
 }
 
 TEST_F(CycleTest, TheFallStepPaintsTheFigureBeforeItMoves) {
     place(kBar, 9, 0);
-    game.intTicks = 149;
+    position.intTicks(149);
     tickDown();
     EXPECT_EQ(view.calls, std::vector<std::string>{"drawFigure"});
-    EXPECT_EQ(game.bytY, 1);
+    EXPECT_EQ(game.bytY(), 1);
 }
 
 TEST_F(CycleTest, ADroppedFigureFallsEveryTickWithItsTimeBonusFrozen) {
     place(kBar, 9, 0);
-    game.intTime = 40;
+    position.intTime(40);
     game.Press_Down();
     for (int t = 1; t <= 5; ++t) {
         tickDown();
-        EXPECT_EQ(game.bytY, t);
+        EXPECT_EQ(game.bytY(), t);
     }
-    EXPECT_EQ(game.intTime, 40);
+    EXPECT_EQ(game.intTime(), 40);
     EXPECT_EQ(view.buttonColors[Button::Down], kBlack);
     EXPECT_FALSE(view.dropEnabled);
     EXPECT_EQ(events.sounds, std::vector<Sound>{Sound::Drop});
@@ -95,11 +95,11 @@ TEST_F(CycleTest, TheTimeBonusCountsDownTo0AndTheLandingShowsMinus1) {
     EXPECT_EQ(view.caption(Label::TimeBonus), "0");
     tickDown(200);
     EXPECT_EQ(view.caption(Label::TimeBonus), "0");
-    EXPECT_EQ(game.intTime, 201);
+    EXPECT_EQ(game.intTime(), 201);
     place(kBar, 9, 27);
-    game.intCells = 0;
+    position.intCells(0);
     landNow();
-    EXPECT_EQ(game.lngScore, 0);  // no time bonus left, no cells
+    EXPECT_EQ(game.lngScore(), 0);  // no time bonus left, no cells
     EXPECT_EQ(view.caption(Label::TimeBonus), "-1");
     tickDown();
     EXPECT_EQ(view.caption(Label::TimeBonus), "200");
@@ -122,14 +122,14 @@ TEST(CycleCases, ALandingScoresRowsTimeCellsAndTheZelmoraBonus) {
     };
     for (const auto& c : cases) {
         CycleRig r;
-        r.game.Queue[1].lngBonus = c.zelmora;
+        r.position.lngBonus(1, c.zelmora);
         for (int row = 0; row < c.rows; ++row) r.fillRow(30 - row, 10);
         r.barOnTheFloor();
-        r.game.intTime = 5;  // the tick makes it 6: (201 - 6) * 10 = 1950
-        r.game.intCells = 8;
+        r.position.intTime(5);  // the tick makes it 6: (201 - 6) * 10 = 1950
+        r.position.intCells(8);
         r.landNow();
 
-        EXPECT_EQ(r.game.lngScore, c.tenths) << c.line;
+        EXPECT_EQ(r.game.lngScore(), c.tenths) << c.line;
         ASSERT_EQ(r.view.statistics.size(), 1u);
         EXPECT_EQ(r.view.statistics[0], c.line);
         EXPECT_EQ(r.view.selectedStatistic, 0);
@@ -142,9 +142,9 @@ TEST(CycleCases, ALandingScoresRowsTimeCellsAndTheZelmoraBonus) {
         if (c.rows > 0) sounds.push_back(Sound::DelLine);
         EXPECT_EQ(r.events.sounds, sounds);
         EXPECT_EQ(r.view.timerEnabled(Timer::MigCountLines), c.rows > 0);
-        EXPECT_EQ(r.game.intFigures, 1);
-        EXPECT_EQ(r.game.intTime, 0);
-        EXPECT_EQ(r.game.lngTotalTime, 195);
+        EXPECT_EQ(r.game.intFigures(), 1);
+        EXPECT_EQ(r.game.intTime(), 0);
+        EXPECT_EQ(r.game.lngTotalTime(), 195);
         EXPECT_EQ(r.view.caption(Label::TotalScore), "195");
     }
 }
@@ -162,29 +162,29 @@ TEST_F(CycleTest, EachLandingsStatisticsLineShowsThePointsOfThatLandingOnly) {
     };
     int32_t score = 0;
     for (const auto& l : landings) {
-        game.Array_C = {};
+        position.emptyWell();
         for (int r = 0; r < l.rows; ++r) fillRow(30 - r, 10);
         barOnTheFloor();
-        game.intTime = l.time;
-        game.intCells = l.cells;
+        position.intTime(l.time);
+        position.intCells(l.cells);
         landNow();
         score += l.tenths;
     }
     EXPECT_EQ(view.statistics, (std::vector<std::string>{"1. +198", "2. +458 -> 1 lines"}));
     EXPECT_EQ(view.selectedStatistic, 1);
-    EXPECT_EQ(game.lngScore, score);
+    EXPECT_EQ(game.lngScore(), score);
     EXPECT_EQ(view.caption(Label::Score), "656");
 }
 
 TEST_F(CycleTest, TheLineBonusLabelCountsItsKindOfRemoval) {
-    game.lngCountLines[2] = 2;
+    position.lngCountLines(2, 2);
     fillRow(30, 10);
     fillRow(29, 10);
     barOnTheFloor();
     landNow();
     EXPECT_EQ(view.caption(countLinesLabel(2)), "2-Lines*3 = 2400");
     for (int i = 1; i <= 4; ++i) EXPECT_EQ(view.foreColors[countLinesLabel(i)], kYellow);
-    EXPECT_EQ(game.intLastLines, 2);
+    EXPECT_EQ(game.intLastLines(), 2);
 }
 
 // The blink of the newest removal starts from yellow whether the last one still runs or is done.
@@ -196,13 +196,13 @@ TEST_F(CycleTest, ALandingWithRowsStartsTheBlinkOverFromYellow) {
     ASSERT_TRUE(view.timerEnabled(Timer::MigCountLines));
     for (int t = 0; t < 3; ++t) game.tmrMigCountLines_Timer();
     ASSERT_EQ(view.foreColors[one], kBlack);
-    ASSERT_EQ(game.intFlash, 3);
+    ASSERT_EQ(game.intFlash(), 3);
 
-    game.Array_C = {};
+    position.emptyWell();
     fillRow(30, 10);
     barOnTheFloor();
     landNow();
-    EXPECT_EQ(game.intFlash, 0);
+    EXPECT_EQ(game.intFlash(), 0);
     EXPECT_TRUE(view.timerEnabled(Timer::MigCountLines));
     EXPECT_EQ(view.foreColors[one], kYellow);
     // Six steps from yellow again, ending yellow.
@@ -212,7 +212,7 @@ TEST_F(CycleTest, ALandingWithRowsStartsTheBlinkOverFromYellow) {
     }
     EXPECT_FALSE(view.timerEnabled(Timer::MigCountLines));
 
-    game.Array_C = {};
+    position.emptyWell();
     fillRow(30, 10);
     barOnTheFloor();
     landNow();
@@ -222,35 +222,35 @@ TEST_F(CycleTest, ALandingWithRowsStartsTheBlinkOverFromYellow) {
 }
 
 TEST_F(CycleTest, ALandingWithoutRowsLeavesTheLineBonusDisplayAlone) {
-    game.blnMigCountLines = true;
+    position.blnMigCountLines(true);
     view.timers[Timer::MigCountLines] = true;
-    game.intFlash = 3;
+    position.intFlash(3);
     barOnTheFloor();
     landNow();
-    EXPECT_EQ(game.intFlash, 3);
+    EXPECT_EQ(game.intFlash(), 3);
     for (int i = 1; i <= 4; ++i) EXPECT_FALSE(view.foreColors.contains(countLinesLabel(i)));
 }
 
 TEST_F(CycleTest, AfterTheLandingTheQueueMovesOnAndTheNewFigureStartsAtTheTop) {
-    game.Queue[2] = FigureSlot{"1100000000000001", 41234, true};
-    const std::string third = game.Queue[3].strFIG;
-    game.blnDrop = true;
-    game.blnDownEnabled = false;
-    game.lngButtonColor = kPalette[5];
+    position.slot(2, FigureSlot{"1100000000000001", 41234, true});
+    const std::string third = game.Queue()[3].strFIG;
+    position.blnDrop(true);
+    position.blnDownEnabled(false);
+    position.lngButtonColor(kPalette[5]);
     barOnTheFloor();
     landNow();
-    EXPECT_EQ(game.bytX, 9);
-    EXPECT_EQ(game.bytY, 0);
-    EXPECT_FALSE(game.blnDrop);
-    EXPECT_TRUE(game.blnDownEnabled);
+    EXPECT_EQ(game.bytX(), 9);
+    EXPECT_EQ(game.bytY(), 0);
+    EXPECT_FALSE(game.blnDrop());
+    EXPECT_TRUE(game.blnDownEnabled());
     EXPECT_EQ(view.buttonColors[Button::Down], kPalette[5]);
-    EXPECT_EQ(game.Queue[1].strFIG, "1100000000000001");
-    EXPECT_EQ(game.Queue[2].strFIG, third);
+    EXPECT_EQ(game.Queue()[1].strFIG, "1100000000000001");
+    EXPECT_EQ(game.Queue()[2].strFIG, third);
     FigureGrid expected{};
     expected[0][0] = expected[0][1] = expected[3][3] = true;
-    EXPECT_EQ(game.Array_Figure, expected);
+    EXPECT_EQ(game.Array_Figure(), expected);
     // The cells of the new falling and next figures wait for the next landing's cell bonus.
-    EXPECT_EQ(game.intCells, 3 + 4);
+    EXPECT_EQ(game.intCells(), 3 + 4);
     EXPECT_EQ(view.calls, (std::vector<std::string>{"drawFigure", "drawWell", "drawGrid",
                                                     "drawFigure", "drawNextFigure", "drawFuture"}));
 }
@@ -281,17 +281,17 @@ TEST(CycleCases, TheLandingTakesDownTheNoticeAndAnnouncesTheFigureThatBecomesNex
     for (const auto& c : cases) {
         CycleRig r;
         // The figure that lands was announced as the next one: its notice is still up.
-        r.game.Queue[1] = FigureSlot{std::string(kBar), 30000, true};
+        r.position.slot(1, FigureSlot{std::string(kBar), 30000, true});
         r.view.visible[Label::Firma] = true;
         r.view.captions[Label::Firma] = "Zelmora-фигурка Bonus 3000 у.е.";
-        r.game.ColorFigura = kRed;
-        r.game.Queue[3] = c.third;
+        r.position.ColorFigura(kRed);
+        r.position.slot(3, c.third);
         r.barOnTheFloor();
-        r.game.intTime = 5;
-        r.game.intCells = 8;
+        r.position.intTime(5);
+        r.position.intCells(8);
         r.landNow();
         EXPECT_EQ(r.view.visible[Label::Firma], c.shown) << c.what;
-        EXPECT_EQ(r.game.ColorFigura, c.colour) << c.what;
+        EXPECT_EQ(r.game.ColorFigura(), c.colour) << c.what;
         if (c.shown) {
             EXPECT_EQ(r.view.caption(Label::Firma), c.caption) << c.what;
         }
@@ -305,9 +305,9 @@ TEST(CycleCases, TheLandingTakesDownTheNoticeAndAnnouncesTheFigureThatBecomesNex
 
 TEST_F(CycleTest, TwoZelmoraFiguresInARowAreEachAnnouncedAndEachCreditedWithItsOwnBonus) {
     fillQueue();
-    game.Queue[1] = FigureSlot{std::string(kBar), 0, false};
-    game.Queue[2] = FigureSlot{std::string(kBar), 30000, true};
-    game.Queue[3] = FigureSlot{std::string(kBar), 41234, true};
+    position.slot(1, FigureSlot{std::string(kBar), 0, false});
+    position.slot(2, FigureSlot{std::string(kBar), 30000, true});
+    position.slot(3, FigureSlot{std::string(kBar), 41234, true});
     // The first was announced when it became the next figure.
     view.visible[Label::Firma] = true;
     view.captions[Label::Firma] = "Zelmora-фигурка Bonus 3000 у.е.";
@@ -323,20 +323,20 @@ TEST_F(CycleTest, TwoZelmoraFiguresInARowAreEachAnnouncedAndEachCreditedWithItsO
         {false, "", 1982 + 41234, 71234, "  Zelmora Bonus : 7123"},
     };
     for (const auto& l : landings) {
-        game.Array_C = {};
+        position.emptyWell();
         barOnTheFloor();
-        game.intTime = 5;
-        game.intCells = 8;
+        position.intTime(5);
+        position.intCells(8);
         events.sounds.clear();
-        const int32_t before = game.lngScore;
+        const int32_t before = game.lngScore();
         landNow();
         EXPECT_EQ(view.visible[Label::Firma], l.shown) << l.sum;
         if (l.shown) {
             EXPECT_EQ(view.caption(Label::Firma), l.caption);
         }
         EXPECT_EQ(events.sounds.back() == Sound::Zelmora, l.shown) << l.sum;
-        EXPECT_EQ(game.lngScore - before, l.earned);
-        EXPECT_EQ(game.lngSumBonus, l.sum);
+        EXPECT_EQ(game.lngScore() - before, l.earned);
+        EXPECT_EQ(game.lngSumBonus(), l.sum);
         EXPECT_EQ(view.caption(Label::SumBonus), l.sumCaption);
     }
 }
@@ -349,33 +349,33 @@ TEST(CycleCases, TheNewFigureWaitsAWholeFallPeriodBeforeItsFirstStep) {
     } cases[] = {{0, false, 149}, {135, false, 14}, {0, true, 3}, {150, false, 0}};
     for (const auto& c : cases) {
         CycleRig r;
-        r.game.intSpeed = c.speed;
+        r.position.intSpeed(c.speed);
         r.barOnTheFloor();
-        r.game.blnDrop = c.dropped;
-        r.game.intTicks = c.ticksBefore;
-        const int16_t figures = r.game.intFigures;
+        r.position.blnDrop(c.dropped);
+        r.position.intTicks(c.ticksBefore);
+        const int16_t figures = r.game.intFigures();
         r.tickDown();
-        ASSERT_EQ(r.game.intFigures, figures + 1) << c.speed;
-        ASSERT_EQ(r.game.bytY, 0);
-        EXPECT_EQ(r.game.intTicks, 0);
+        ASSERT_EQ(r.game.intFigures(), figures + 1) << c.speed;
+        ASSERT_EQ(r.game.bytY(), 0);
+        EXPECT_EQ(r.game.intTicks(), 0);
         const int period = std::max(150 - c.speed, 1);
         r.tickDown(period - 1);
-        EXPECT_EQ(r.game.bytY, 0) << "speed " << c.speed << (c.dropped ? " after a drop" : "");
+        EXPECT_EQ(r.game.bytY(), 0) << "speed " << c.speed << (c.dropped ? " after a drop" : "");
         r.tickDown();
-        EXPECT_EQ(r.game.bytY, 1) << "speed " << c.speed << (c.dropped ? " after a drop" : "");
+        EXPECT_EQ(r.game.bytY(), 1) << "speed " << c.speed << (c.dropped ? " after a drop" : "");
     }
 }
 
 TEST_F(CycleTest, ANewFigureOverlappingTheWellEndsTheGameOnceAfterTheLandingIsComplete) {
-    for (int y = 0; y <= 3; ++y) game.Array_C[10][y] = true;  // where the next bar will appear
-    game.Queue[2].strFIG = std::string(kBar);
+    for (int y = 0; y <= 3; ++y) position.wellCell(10, y);  // where the next bar will appear
+    position.strFIG(2, std::string(kBar));
     barOnTheFloor();
     ASSERT_EQ(landNow(), TickOutcome::GameOver);
     // The tick reports the end once the landing is listed and drawn and the tick is stopped.
     EXPECT_FALSE(view.timerEnabled(Timer::Down));
     EXPECT_EQ(view.statistics.size(), 1u);
     EXPECT_EQ(view.calls.back(), "drawFuture");
-    EXPECT_EQ(game.lngResult(), tenthsToPoints(game.lngScore));
+    EXPECT_EQ(game.lngResult(), tenthsToPoints(game.lngScore()));
     EXPECT_EQ(view.caption(Label::Score), numberText(game.lngResult()));
     EXPECT_TRUE(game.finishing());
     // Ticks that still arrive, a fall step's due among them, change nothing and end nothing more.
@@ -391,13 +391,13 @@ TEST_F(CycleTest, ANewFigureOverlappingTheWellEndsTheGameOnceAfterTheLandingIsCo
 }
 
 TEST_F(CycleTest, AFigureThatCannotFallAtItsFirstStepLandsWhereItWasPlaced) {
-    game.Array_C[10][4] = true;
+    position.wellCell(10, 4);
     place(kBar, 9, 0);
-    game.intCells = 0;
+    position.intCells(0);
     tickDown(150);
-    EXPECT_TRUE(game.Array_C[10][0]);
-    EXPECT_EQ(game.intFigures, 1);
-    EXPECT_EQ(game.lngScore, (201 - 150) * 10);  // intCells was 0
+    EXPECT_TRUE(game.Array_C()[10][0]);
+    EXPECT_EQ(game.intFigures(), 1);
+    EXPECT_EQ(game.lngScore(), (201 - 150) * 10);  // intCells was 0
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ TEST_F(DealTest, AnOrdinaryDealDrawsTwiceTheSecondsPlusThree) {
         script({0.5f, 0.9f});  // k = 3, then no Zelmora
         EXPECT_EQ(game.Generate_Figure(), kPatterns[3]);
         EXPECT_EQ(random.draws, 2 * s + 3);
-        EXPECT_EQ(game.lngNewBonus, 0);
-        EXPECT_FALSE(game.blnNewZelmora);
+        EXPECT_EQ(game.lngNewBonus(), 0);
+        EXPECT_FALSE(game.blnNewZelmora());
     }
 }
 
@@ -38,6 +38,42 @@ TEST_F(DealTest, TheFirstDrawPicksOneOfTheSevenPatterns) {
     for (const auto& c : cases) {
         random.script = {0.0f, c.r, 0.0f};
         EXPECT_EQ(game.Generate_Figure(), kPatterns[c.k]) << c.r;
+    }
+}
+
+// The figures as the design's table draws them, the box's four rows from top to bottom: each
+// draw deals exactly this pattern, and it loads cell for cell into this shape.
+TEST_F(DealTest, EachDrawDealsItsFigureAsTheDesignsTableDrawsIt) {
+    const struct {
+        const char* pattern;
+        const char* rows;  // top to bottom, X a filled cell
+    } figures[] = {
+        {"0000111010000000", ".XX. .X.. .X.. ...."},
+        {"0000011100010000", ".... .X.. .X.. .XX."},
+        {"0000111100000000", ".X.. .X.. .X.. .X.."},
+        {"0000010001100010", ".... .XX. ..XX ...."},
+        {"0000001001100100", ".... ..XX .XX. ...."},
+        {"0000001001110000", ".... ..X. .XX. ..X."},
+        {"0000011001100000", ".... .XX. .XX. ...."},
+        {"1001111110011111", "XXXX .X.X .X.X XXXX"},  // the super figure: an empty Zelmora one
+    };
+    for (size_t k = 0; k < std::size(figures); ++k) {
+        SCOPED_TRACE("figure " + std::to_string(k));
+        random.script.clear();
+        if (k < kPatterns.size())
+            scriptOrdinaryDeal(k);
+        else
+            scriptZelmoraDeal("0000000000000000");
+        const std::string dealt = game.Generate_Figure();
+        EXPECT_EQ(dealt, figures[k].pattern);
+        FigureGrid grid{};
+        game.Initialize_Array_For_Plonix(grid, dealt);
+        std::string rows;
+        for (int y = 0; y < 4; ++y) {
+            if (y > 0) rows += ' ';
+            for (int x = 0; x < 4; ++x) rows += grid[x][y] ? 'X' : '.';
+        }
+        EXPECT_EQ(rows, figures[k].rows);
     }
 }
 
@@ -57,8 +93,8 @@ TEST_F(DealTest, AZelmoraFigureHasRandomCellsAndABonusBetween3000And5000Point1) 
                 0.1f, 0.99f});
         script({c.bonusDraw});
         EXPECT_EQ(game.Generate_Figure(), "1100000000000001");
-        EXPECT_TRUE(game.blnNewZelmora);
-        EXPECT_EQ(game.lngNewBonus, c.bonus);
+        EXPECT_TRUE(game.blnNewZelmora());
+        EXPECT_EQ(game.lngNewBonus(), c.bonus);
         EXPECT_EQ(random.draws, (2 * 4 + 3) + (4 + 17) + 1);
     }
 }
@@ -70,8 +106,8 @@ TEST_F(DealTest, AnEmptyZelmoraFigureBecomesTheSuperFigureWithoutABonusDraw) {
     discard(3);
     for (int i = 0; i < 16; ++i) script({0.1f});
     EXPECT_EQ(game.Generate_Figure(), kSuperPattern);
-    EXPECT_TRUE(game.blnNewZelmora);
-    EXPECT_EQ(game.lngNewBonus, kSuperBonus);
+    EXPECT_TRUE(game.blnNewZelmora());
+    EXPECT_EQ(game.lngNewBonus(), kSuperBonus);
     EXPECT_EQ(random.draws, (2 * 2 + 3) + (2 + 17));
 }
 
@@ -81,23 +117,23 @@ TEST_F(DealTest, RandomCellsThatFormTheSuperPatternCountAsTheSuperFigure) {
     discard(1);
     for (char c : kSuperPattern) script({c == '1' ? 0.9f : 0.1f});
     EXPECT_EQ(game.Generate_Figure(), kSuperPattern);
-    EXPECT_EQ(game.lngNewBonus, kSuperBonus);
+    EXPECT_EQ(game.lngNewBonus(), kSuperBonus);
     EXPECT_EQ(random.draws, 3 + 17);
 }
 
 TEST_F(DealTest, ShiftingTheQueueMovesEverySlotUpAndDealsIntoTheLast) {
     for (size_t i = 1; i <= 5; ++i)
-        game.Queue[i] = FigureSlot{std::string(kPatterns[i]), static_cast<int32_t>(i), i == 3};
+        position.slot(i, FigureSlot{std::string(kPatterns[i]), static_cast<int32_t>(i), i == 3});
     random.script = {0.0f, 0.0f, 0.9f};  // seconds 0: one discard, k = 0, no Zelmora
     game.Shift_Queue();
     for (size_t i = 1; i <= 4; ++i) {
-        EXPECT_EQ(game.Queue[i].strFIG, kPatterns[i + 1]);
-        EXPECT_EQ(game.Queue[i].lngBonus, static_cast<int32_t>(i + 1));
-        EXPECT_EQ(game.Queue[i].blnZelmora, i + 1 == 3);
+        EXPECT_EQ(game.Queue()[i].strFIG, kPatterns[i + 1]);
+        EXPECT_EQ(game.Queue()[i].lngBonus, static_cast<int32_t>(i + 1));
+        EXPECT_EQ(game.Queue()[i].blnZelmora, i + 1 == 3);
     }
-    EXPECT_EQ(game.Queue[5].strFIG, kPatterns[0]);
-    EXPECT_EQ(game.Queue[5].lngBonus, 0);
-    EXPECT_FALSE(game.Queue[5].blnZelmora);
+    EXPECT_EQ(game.Queue()[5].strFIG, kPatterns[0]);
+    EXPECT_EQ(game.Queue()[5].lngBonus, 0);
+    EXPECT_FALSE(game.Queue()[5].blnZelmora);
 }
 
 TEST_F(DealTest, OnlyADrawInsideTheOneInFiftyWindowDealsAZelmoraFigure) {
@@ -114,9 +150,9 @@ TEST_F(DealTest, OnlyADrawInsideTheOneInFiftyWindowDealsAZelmoraFigure) {
         for (int i = 0; i < 15; ++i) script({0.1f});
         script({0.9f, 0.0f});  // one cell, then the bonus draw
         const std::string pattern = game.Generate_Figure();
-        EXPECT_EQ(game.blnNewZelmora, c.zelmora) << c.r;
+        EXPECT_EQ(game.blnNewZelmora(), c.zelmora) << c.r;
         EXPECT_EQ(pattern, c.zelmora ? "0000000000000001" : kPatterns[0]) << c.r;
-        EXPECT_EQ(game.lngNewBonus, c.zelmora ? 30000 : 0) << c.r;
+        EXPECT_EQ(game.lngNewBonus(), c.zelmora ? 30000 : 0) << c.r;
     }
 }
 
@@ -137,15 +173,15 @@ TEST_F(DealTest, AFigureDealtAfterAZelmoraFigureCarriesOnlyItsOwnBonus) {
         random.script.clear();
         scriptZelmoraDeal(c.first, kLargest);
         game.Generate_Figure();
-        ASSERT_TRUE(game.blnNewZelmora) << c.what;
-        ASSERT_GT(game.lngNewBonus, 50000) << c.what;  // 50001 or the super bonus
+        ASSERT_TRUE(game.blnNewZelmora()) << c.what;
+        ASSERT_GT(game.lngNewBonus(), 50000) << c.what;  // 50001 or the super bonus
         if (c.second.empty())
             scriptOrdinaryDeal(4);
         else
             scriptZelmoraDeal(c.second, 0.25f);
         const std::string pattern = game.Generate_Figure();
-        EXPECT_EQ(game.blnNewZelmora, !c.second.empty()) << c.what;
-        EXPECT_EQ(game.lngNewBonus, c.secondBonus) << c.what;
+        EXPECT_EQ(game.blnNewZelmora(), !c.second.empty()) << c.what;
+        EXPECT_EQ(game.lngNewBonus(), c.secondBonus) << c.what;
         if (c.second.empty()) {
             EXPECT_EQ(pattern, kPatterns[4]) << c.what;
         }
@@ -165,17 +201,17 @@ TEST_F(DealTest, ShiftingTheQueueStoresTheDealtFiguresBonusAndFlagInTheLastSlot)
     for (const auto& c : cases) {
         // The slot the deal lands in held a Zelmora figure of another bonus before.
         for (size_t i = 1; i <= 5; ++i)
-            game.Queue[i] = FigureSlot{std::string(kPatterns[0]), 777, true};
+            position.slot(i, FigureSlot{std::string(kPatterns[0]), 777, true});
         random.script.clear();
         if (c.cells.empty())
             scriptOrdinaryDeal(6);
         else
             scriptZelmoraDeal(c.cells, 0.25f);
         game.Shift_Queue();
-        EXPECT_EQ(game.Queue[5].strFIG, c.pattern);
-        EXPECT_EQ(game.Queue[5].lngBonus, c.bonus) << c.pattern;
-        EXPECT_EQ(game.Queue[5].blnZelmora, !c.cells.empty()) << c.pattern;
-        EXPECT_EQ(game.Queue[4].lngBonus, 777);
+        EXPECT_EQ(game.Queue()[5].strFIG, c.pattern);
+        EXPECT_EQ(game.Queue()[5].lngBonus, c.bonus) << c.pattern;
+        EXPECT_EQ(game.Queue()[5].blnZelmora, !c.cells.empty()) << c.pattern;
+        EXPECT_EQ(game.Queue()[4].lngBonus, 777);
     }
 }
 
@@ -198,9 +234,9 @@ TEST_F(DealTest, TheNextFigureIsAnnouncedByItsKind) {
     for (const auto& c : cases) {
         view = FakeGameView{};
         events = FakeGameEvents{};
-        game.Queue[2] = FigureSlot{c.pattern, c.bonus, c.zelmora};
+        position.slot(2, FigureSlot{c.pattern, c.bonus, c.zelmora});
         game.Show_Figure_Bonus();
-        EXPECT_EQ(game.ColorFigura, c.color) << c.caption;
+        EXPECT_EQ(game.ColorFigura(), c.color) << c.caption;
         EXPECT_EQ(view.caption(Label::Firma), c.caption);
         if (!c.zelmora) {
             EXPECT_TRUE(events.sounds.empty());

@@ -34,7 +34,7 @@ class DemoTest : public GameFixture {
   protected:
     void SetUp() override {
         fillQueue();
-        game.lngButtonColor = kRest;
+        position.lngButtonColor(kRest);
         for (Button b : {Button::Left, Button::Right, Button::Rotate, Button::Down})
             view.buttonColors[b] = kRest;
     }
@@ -65,13 +65,13 @@ TEST_F(DemoTest, EachStepDrawsItsDelayThenItsButtonAndPressesItAsTheKeysWould) {
         {0.6f, firstAbove(0.5, 21), 450, Act::Left},  // moves go on during the drop
     };
     place(kHook, 9, 5);
-    const auto well = game.Array_C;
+    const auto well = game.Array_C();
     bool dropped = false;
     int n = 0;
     for (const auto& s : steps) {
         SCOPED_TRACE(::testing::Message() << "step " << n);
-        const uint8_t x = game.bytX;
-        const FigureGrid figure = game.Array_Figure;
+        const uint8_t x = game.bytX();
+        const FigureGrid figure = game.Array_Figure();
         events.sounds.clear();
         view.calls.clear();
         step(s.u, s.v);
@@ -84,12 +84,12 @@ TEST_F(DemoTest, EachStepDrawsItsDelayThenItsButtonAndPressesItAsTheKeysWould) {
 
         const Sound sound[] = {Sound::Left, Sound::Right, Sound::Rotate, Sound::Drop};
         EXPECT_EQ(events.sounds, std::vector<Sound>{sound[static_cast<int>(s.act)]});
-        EXPECT_EQ(game.bytX, x + (s.act == Act::Left ? -1 : s.act == Act::Right ? 1 : 0));
-        EXPECT_EQ(game.Array_Figure, s.act == Act::Turn ? turned(figure) : figure);
-        EXPECT_EQ(game.bytY, 5);
+        EXPECT_EQ(game.bytX(), x + (s.act == Act::Left ? -1 : s.act == Act::Right ? 1 : 0));
+        EXPECT_EQ(game.Array_Figure(), s.act == Act::Turn ? turned(figure) : figure);
+        EXPECT_EQ(game.bytY(), 5);
         EXPECT_EQ(view.count("drawFigure"), s.act == Act::Drop ? 0 : 1);
         dropped = dropped || s.act == Act::Drop;
-        EXPECT_EQ(game.blnDrop, dropped);
+        EXPECT_EQ(game.blnDrop(), dropped);
         EXPECT_EQ(view.dropEnabled, !dropped);
 
         // Only this step's button shows pressed; a drop stays black until its landing.
@@ -98,7 +98,7 @@ TEST_F(DemoTest, EachStepDrawsItsDelayThenItsButtonAndPressesItAsTheKeysWould) {
         EXPECT_EQ(view.buttonColors[Button::Rotate], s.act == Act::Turn ? kYellow : kRest);
         EXPECT_EQ(view.buttonColors[Button::Down], dropped ? kBlack : kRest);
     }
-    EXPECT_EQ(game.Array_C, well);
+    EXPECT_EQ(game.Array_C(), well);
     EXPECT_TRUE(view.timers.empty()) << "a step switches no timer on or off";
 }
 
@@ -113,8 +113,8 @@ TEST_F(DemoTest, AStepIntoAWallChangesNothingButTheButtonsColour) {
     };
     for (const auto& w : walls) {
         place(kHook, w.x, 12);
-        const auto well = game.Array_C;
-        const FigureGrid figure = game.Array_Figure;
+        const auto well = game.Array_C();
+        const FigureGrid figure = game.Array_Figure();
         // The previous step's presses are still showing.
         view.buttonColors[Button::Left] = view.buttonColors[Button::Right] = kGreen;
         view.buttonColors[Button::Rotate] = kYellow;
@@ -122,10 +122,10 @@ TEST_F(DemoTest, AStepIntoAWallChangesNothingButTheButtonsColour) {
         events.sounds.clear();
         view.calls.clear();
         step(0.5f, w.v);
-        EXPECT_EQ(game.bytX, w.x);
-        EXPECT_EQ(game.bytY, 12);
-        EXPECT_EQ(game.Array_Figure, figure);
-        EXPECT_EQ(game.Array_C, well);
+        EXPECT_EQ(game.bytX(), w.x);
+        EXPECT_EQ(game.bytY(), 12);
+        EXPECT_EQ(game.Array_Figure(), figure);
+        EXPECT_EQ(game.Array_C(), well);
         EXPECT_TRUE(events.sounds.empty());
         EXPECT_TRUE(view.calls.empty()) << "nothing is redrawn";
         for (Button b : {Button::Left, Button::Right, Button::Rotate})
@@ -166,15 +166,15 @@ TEST_F(DemoTest, TheDemoAlonePlaysAWholeGameToItsEndKeepingTheGameConsistent) {
         ++tick;
 
         if (ledger.afterTick(game)) {
-            ASSERT_EQ(game.intFigures, ledger.figuresBefore + 1);
-            ASSERT_FALSE(game.blnDrop);
+            ASSERT_EQ(game.intFigures(), ledger.figuresBefore + 1);
+            ASSERT_FALSE(game.blnDrop());
             ASSERT_TRUE(view.dropEnabled);
-            ASSERT_EQ(view.buttonColors[Button::Down], game.lngButtonColor);
+            ASSERT_EQ(view.buttonColors[Button::Down], game.lngButtonColor());
         }
         ASSERT_NO_FATAL_FAILURE(assertConsistentGame(game, ledger, outcome, tick));
     }
     EXPECT_EQ(game.lngResult(), tenthsToPoints(ledger.score));
-    EXPECT_GT(game.intFigures, 10);
+    EXPECT_GT(game.intFigures(), 10);
     EXPECT_GT(steps, 100);
     for (Sound s : {Sound::Left, Sound::Right, Sound::Rotate, Sound::Drop})
         EXPECT_NE(std::find(events.sounds.begin(), events.sounds.end(), s), events.sounds.end())

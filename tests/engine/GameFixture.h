@@ -15,6 +15,7 @@
 #include "fakes/FakeGameView.h"
 #include "fakes/FakeRandom.h"
 #include "platform/Numeric.h"
+#include "support/GamePosition.h"
 #include "support/GameStart.h"
 
 namespace zelmora {
@@ -26,22 +27,22 @@ class ScoreLedger {
   public:
     // Before a tick: what it earns if it lands the figure.
     void beforeTick(const Game& game) {
-        const auto timeAtLanding =
-            static_cast<int16_t>(game.intTime + (!game.blnDrop && game.intTime <= 200 ? 1 : 0));
-        timeAndCells_ = (201 - timeAtLanding) * 10 + game.intCells * 4;
-        zelmora_ = game.Queue[1].lngBonus;
-        counts_ = game.lngCountLines;
-        figuresBefore = game.intFigures;
+        const auto timeAtLanding = static_cast<int16_t>(
+            game.intTime() + (!game.blnDrop() && game.intTime() <= 200 ? 1 : 0));
+        timeAndCells_ = (201 - timeAtLanding) * 10 + game.intCells() * 4;
+        zelmora_ = game.Queue()[1].lngBonus;
+        counts_ = game.lngCountLines();
+        figuresBefore = game.intFigures();
         cells_ = 0;
-        for (const auto& column : game.Array_Figure)
+        for (const auto& column : game.Array_Figure())
             for (bool cell : column) cells_ += cell ? 1 : 0;
     }
     // After it: true when it landed the figure, whose earnings are then added up.
     bool afterTick(const Game& game) {
-        if (game.intFigures == figuresBefore) return false;
+        if (game.intFigures() == figuresBefore) return false;
         int n = 0;
         for (int k = 1; k <= 4; ++k)
-            if (game.lngCountLines[k] != counts_[k]) n = k;
+            if (game.lngCountLines()[k] != counts_[k]) n = k;
         rows += n;
         score += (n ? n * n * n * 750 + 2000 : 0) + timeAndCells_ + zelmora_;
         landedCells += cells_;
@@ -70,7 +71,7 @@ inline std::vector<std::pair<int, int>> figureCells(const Game& game) {
     std::vector<std::pair<int, int>> cells;
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
-            if (game.Array_Figure[i][j]) cells.emplace_back(game.bytX + i, game.bytY + j);
+            if (game.Array_Figure()[i][j]) cells.emplace_back(game.bytX() + i, game.bytY() + j);
     return cells;
 }
 
@@ -83,7 +84,7 @@ inline void assertFigureInWell(const Game& game, bool onFreeCells) {
         ASSERT_GE(y, 0);
         ASSERT_LE(y, 30);
         if (onFreeCells) {
-            ASSERT_FALSE(game.Array_C[x][y]) << "on a fixed cell at " << x << "," << y;
+            ASSERT_FALSE(game.Array_C()[x][y]) << "on a fixed cell at " << x << "," << y;
         }
     }
 }
@@ -93,13 +94,13 @@ inline void assertFigureInWell(const Game& game, bool onFreeCells) {
 // figure inside the well. Call it through ASSERT_NO_FATAL_FAILURE.
 inline void assertConsistentGame(const Game& game, const ScoreLedger& ledger, TickOutcome outcome,
                                  int tick) {
-    ASSERT_EQ(game.lngScore, ledger.score) << "tick " << tick;
-    ASSERT_EQ(game.intLevel, std::min(ledger.rows / 9, 10)) << "tick " << tick;
-    ASSERT_EQ(game.intSpeed, 15 * game.intLevel) << "tick " << tick;
+    ASSERT_EQ(game.lngScore(), ledger.score) << "tick " << tick;
+    ASSERT_EQ(game.intLevel(), std::min(ledger.rows / 9, 10)) << "tick " << tick;
+    ASSERT_EQ(game.intSpeed(), 15 * game.intLevel()) << "tick " << tick;
     int fixed = 0;
     for (int y = 0; y <= 34; ++y)
         for (int x = 0; x <= 22; ++x) {
-            if (!game.Array_C[x][y]) continue;
+            if (!game.Array_C()[x][y]) continue;
             ++fixed;
             ASSERT_TRUE(x >= 4 && x <= 18 && y <= 30)
                 << "fixed cell at " << x << "," << y << ", tick " << tick;
@@ -115,37 +116,37 @@ inline void assertConsistentGame(const Game& game, const ScoreLedger& ledger, Ti
 inline void expectSameGame(const Game& actual, const FakeGameView& actualView, const Game& expected,
                            const FakeGameView& expectedView) {
 #define ZELMORA_EXPECT_SAME(field) EXPECT_EQ(actual.field, expected.field) << #field
-    ZELMORA_EXPECT_SAME(Array_C);
-    ZELMORA_EXPECT_SAME(bytMaxX);
-    ZELMORA_EXPECT_SAME(bytMaxY);
-    ZELMORA_EXPECT_SAME(bytX);
-    ZELMORA_EXPECT_SAME(bytY);
-    ZELMORA_EXPECT_SAME(Array_Figure);
-    ZELMORA_EXPECT_SAME(Array_Next);
-    ZELMORA_EXPECT_SAME(intCells);
+    ZELMORA_EXPECT_SAME(Array_C());
+    ZELMORA_EXPECT_SAME(bytMaxX());
+    ZELMORA_EXPECT_SAME(bytMaxY());
+    ZELMORA_EXPECT_SAME(bytX());
+    ZELMORA_EXPECT_SAME(bytY());
+    ZELMORA_EXPECT_SAME(Array_Figure());
+    ZELMORA_EXPECT_SAME(Array_Next());
+    ZELMORA_EXPECT_SAME(intCells());
     for (size_t i = 1; i <= 5; ++i) {
-        ZELMORA_EXPECT_SAME(Queue[i].strFIG);
-        ZELMORA_EXPECT_SAME(Queue[i].lngBonus);
-        ZELMORA_EXPECT_SAME(Queue[i].blnZelmora);
+        ZELMORA_EXPECT_SAME(Queue()[i].strFIG);
+        ZELMORA_EXPECT_SAME(Queue()[i].lngBonus);
+        ZELMORA_EXPECT_SAME(Queue()[i].blnZelmora);
     }
-    ZELMORA_EXPECT_SAME(lngNewBonus);
-    ZELMORA_EXPECT_SAME(blnNewZelmora);
-    ZELMORA_EXPECT_SAME(ColorFigura);
-    ZELMORA_EXPECT_SAME(intTicks);
-    ZELMORA_EXPECT_SAME(intSpeed);
-    ZELMORA_EXPECT_SAME(blnDrop);
-    ZELMORA_EXPECT_SAME(intTime);
-    ZELMORA_EXPECT_SAME(lngScore);
-    ZELMORA_EXPECT_SAME(lngSumBonus);
-    ZELMORA_EXPECT_SAME(lngTotalTime);
-    ZELMORA_EXPECT_SAME(lngCountLines);
-    ZELMORA_EXPECT_SAME(intFigures);
-    ZELMORA_EXPECT_SAME(blnGame);
-    ZELMORA_EXPECT_SAME(blnDownEnabled);
-    ZELMORA_EXPECT_SAME(lngButtonColor);
-    ZELMORA_EXPECT_SAME(lngCircleColor);
-    ZELMORA_EXPECT_SAME(intLines);
-    ZELMORA_EXPECT_SAME(intLevel);
+    ZELMORA_EXPECT_SAME(lngNewBonus());
+    ZELMORA_EXPECT_SAME(blnNewZelmora());
+    ZELMORA_EXPECT_SAME(ColorFigura());
+    ZELMORA_EXPECT_SAME(intTicks());
+    ZELMORA_EXPECT_SAME(intSpeed());
+    ZELMORA_EXPECT_SAME(blnDrop());
+    ZELMORA_EXPECT_SAME(intTime());
+    ZELMORA_EXPECT_SAME(lngScore());
+    ZELMORA_EXPECT_SAME(lngSumBonus());
+    ZELMORA_EXPECT_SAME(lngTotalTime());
+    ZELMORA_EXPECT_SAME(lngCountLines());
+    ZELMORA_EXPECT_SAME(intFigures());
+    ZELMORA_EXPECT_SAME(blnGame());
+    ZELMORA_EXPECT_SAME(blnDownEnabled());
+    ZELMORA_EXPECT_SAME(lngButtonColor());
+    ZELMORA_EXPECT_SAME(lngCircleColor());
+    ZELMORA_EXPECT_SAME(intLines());
+    ZELMORA_EXPECT_SAME(intLevel());
     ZELMORA_EXPECT_SAME(finishing());
 #undef ZELMORA_EXPECT_SAME
 
@@ -185,24 +186,18 @@ class GameRig {
     FakeRandom random;
     FakeClock clock;
     Game game{view, events, random, clock};
+    GamePosition position{game};
 
     // Ticks whose outcome does not matter to the test.
     void tickDown(int times = 1) {
         for (int t = 0; t < times; ++t) static_cast<void>(game.tmrDown_Timer());
     }
     // The falling figure from a pattern, its box at (x, y).
-    void place(std::string_view pattern, int x, int y) {
-        game.Array_Figure = {};
-        game.Initialize_Array_For_Plonix(game.Array_Figure, std::string(pattern));
-        game.bytX = static_cast<uint8_t>(x);
-        game.bytY = static_cast<uint8_t>(y);
-    }
-    void fillRow(int y, int skipColumn = -1) {
-        for (int x = 4; x <= 18; ++x) game.Array_C[x][y] = x != skipColumn;
-    }
+    void place(std::string_view pattern, int x, int y) { position.figure(pattern).at(x, y); }
+    void fillRow(int y, int skipColumn = -1) { position.fullRow(y, skipColumn); }
     void fillQueue() {
         for (size_t i = 1; i <= 5; ++i)
-            game.Queue[i] = FigureSlot{std::string(kPatterns[i]), 0, false};
+            position.slot(i, FigureSlot{std::string(kPatterns[i]), 0, false});
     }
     // The draws of one deal at the clock's seconds: ordinary pattern k.
     void scriptOrdinaryDeal(size_t k) {

@@ -38,7 +38,7 @@ TEST_F(PressTest, APressShowsOnItsButtonAndSoundsAndRedrawsOnlyAsItsKindRequires
         view = FakeGameView{};
         events = FakeGameEvents{};
         place(kBar, c.x, 10);
-        const FigureGrid before = game.Array_Figure;
+        const FigureGrid before = game.Array_Figure();
         switch (c.press) {
             case Press::Left:
                 game.Press_Left_Right(0);
@@ -51,9 +51,9 @@ TEST_F(PressTest, APressShowsOnItsButtonAndSoundsAndRedrawsOnlyAsItsKindRequires
                 break;
         }
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(game.bytX, c.movedTo);
-        EXPECT_EQ(game.bytY, 10);
-        EXPECT_EQ(game.Array_Figure != before, c.turned);
+        EXPECT_EQ(game.bytX(), c.movedTo);
+        EXPECT_EQ(game.bytY(), 10);
+        EXPECT_EQ(game.Array_Figure() != before, c.turned);
         EXPECT_EQ(view.buttonColors.size(), 1u);
         EXPECT_EQ(view.buttonColors[c.button], c.colour);
         EXPECT_EQ(events.sounds, c.sounds);

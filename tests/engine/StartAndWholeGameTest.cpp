@@ -8,10 +8,9 @@ namespace {
 using StartTest = GameFixture;
 
 TEST_F(StartTest, TheStartRunsItsStepsInOrderAndLeavesAFreshGame) {
-    game.lngScore = 0;
-    game.Array_C[10][10] = true;
-    game.bytX = 3;
-    game.bytY = 20;
+    position.lngScore(0);
+    position.wellCell(10, 10);
+    position.at(3, 20);
     // The records are read before the last step: the new game is drawn only after them.
     game.New_Well();
     game.New_Colors();
@@ -22,9 +21,9 @@ TEST_F(StartTest, TheStartRunsItsStepsInOrderAndLeavesAFreshGame) {
     game.Show_New_Game();
     EXPECT_EQ(view.calls,
               (std::vector<std::string>{"drawWell", "drawFigure", "drawGrid", "drawNextFigure"}));
-    EXPECT_EQ(game.Array_C, Game::Well{});
-    EXPECT_EQ(game.bytX, 9);
-    EXPECT_EQ(game.bytY, 0);
+    EXPECT_EQ(game.Array_C(), Game::Well{});
+    EXPECT_EQ(game.bytX(), 9);
+    EXPECT_EQ(game.bytY(), 0);
     EXPECT_EQ(view.caption(Label::Score), "---");
     EXPECT_EQ(view.foreColors[Label::Score], kYellow);
     EXPECT_EQ(view.caption(Label::Level), "Level # 0");
@@ -33,25 +32,24 @@ TEST_F(StartTest, TheStartRunsItsStepsInOrderAndLeavesAFreshGame) {
     EXPECT_TRUE(view.visible[Label::NextPlace]);
     EXPECT_TRUE(view.timerEnabled(Timer::Down));
     EXPECT_TRUE(view.controlPadVisible);
-    EXPECT_TRUE(game.blnGame);
+    EXPECT_TRUE(game.blnGame());
     EXPECT_TRUE(view.dropEnabled);
 
     // Five fresh figures; the falling and the next one loaded from slots 1 and 2.
     int cells = 0;
     for (size_t i = 1; i <= 5; ++i) {
-        ASSERT_EQ(game.Queue[i].strFIG.size(), 16u);
+        ASSERT_EQ(game.Queue()[i].strFIG.size(), 16u);
         if (i <= 2)
             cells += static_cast<int>(
-                std::count(game.Queue[i].strFIG.begin(), game.Queue[i].strFIG.end(), '1'));
+                std::count(game.Queue()[i].strFIG.begin(), game.Queue()[i].strFIG.end(), '1'));
     }
     FigureGrid falling{}, next{};
-    int16_t ignored = 0;
-    std::swap(ignored, game.intCells);
-    game.Initialize_Array_For_Plonix(falling, game.Queue[1].strFIG);
-    game.Initialize_Array_For_Plonix(next, game.Queue[2].strFIG);
-    EXPECT_EQ(game.Array_Figure, falling);
-    EXPECT_EQ(game.Array_Next, next);
-    EXPECT_EQ(ignored, cells);
+    const int16_t loadedCells = game.intCells();
+    game.Initialize_Array_For_Plonix(falling, game.Queue()[1].strFIG);
+    game.Initialize_Array_For_Plonix(next, game.Queue()[2].strFIG);
+    EXPECT_EQ(game.Array_Figure(), falling);
+    EXPECT_EQ(game.Array_Next(), next);
+    EXPECT_EQ(loadedCells, cells);
 }
 
 TEST_F(StartTest, TheClockStirsTheGeneratorBeforeTheButtonAndCircleColoursAreDrawn) {
@@ -70,10 +68,10 @@ TEST_F(StartTest, TheClockStirsTheGeneratorBeforeTheButtonAndCircleColoursAreDra
         random.script.push_back(c.button);
         random.script.push_back(c.circle);
         startGame(game);
-        EXPECT_EQ(game.lngButtonColor, c.buttonColor);
+        EXPECT_EQ(game.lngButtonColor(), c.buttonColor);
         for (Button b : {Button::Down, Button::Left, Button::Right, Button::Rotate})
             EXPECT_EQ(view.buttonColors[b], c.buttonColor);
-        EXPECT_EQ(game.lngCircleColor, c.circleColor);
+        EXPECT_EQ(game.lngCircleColor(), c.circleColor);
     }
 }
 
@@ -81,7 +79,7 @@ TEST_F(StartTest, AStartWhilePausedWaitsForThePauseToEnd) {
     startGame(game, true);
     EXPECT_FALSE(view.timerEnabled(Timer::Down));
     EXPECT_FALSE(view.controlPadVisible);
-    EXPECT_TRUE(game.blnGame) << "the arrow keys act at every start";
+    EXPECT_TRUE(game.blnGame()) << "the arrow keys act at every start";
 }
 
 TEST_F(StartTest, ANoticeFromTheLastGameIsTakenDownWhenTheNextFigureIsOrdinary) {
@@ -108,9 +106,9 @@ TEST_F(StartTest, EachOfTheFiveFirstDealsKeepsItsOwnBonusAndFlagInItsSlot) {
             const bool zelmora = i == zelmoraSlot;
             SCOPED_TRACE("Zelmora figure in slot " + std::to_string(zelmoraSlot) + ", slot " +
                          std::to_string(i));
-            EXPECT_EQ(game.Queue[i].strFIG, zelmora ? "0000000000000011" : kPatterns[i]);
-            EXPECT_EQ(game.Queue[i].lngBonus, zelmora ? 35000 : 0);
-            EXPECT_EQ(game.Queue[i].blnZelmora, zelmora);
+            EXPECT_EQ(game.Queue()[i].strFIG, zelmora ? "0000000000000011" : kPatterns[i]);
+            EXPECT_EQ(game.Queue()[i].lngBonus, zelmora ? 35000 : 0);
+            EXPECT_EQ(game.Queue()[i].blnZelmora, zelmora);
         }
     }
 }
@@ -136,21 +134,20 @@ TEST_F(StartTest, ARestartedGameIsTheSameAsAFreshOneInEveryCounterAndCaption) {
     random.script = start;
     startGame(game);
     view.timers[Timer::Down] = true;
-    game.intLines = 8;
-    game.intFigures = 40;
-    game.Queue[1] = FigureSlot{std::string(kPatterns[2]), 41234, true};
-    game.Queue[3] = FigureSlot{"1100000000000001", 35000, true};
-    for (int y = 27; y <= 30; ++y)
-        for (int x = 4; x <= 18; ++x) game.Array_C[x][y] = x != 10;
+    position.intLines(8);
+    position.intFigures(40);
+    position.slot(1, FigureSlot{std::string(kPatterns[2]), 41234, true});
+    position.slot(3, FigureSlot{"1100000000000001", 35000, true});
+    for (int y = 27; y <= 30; ++y) position.fullRow(y, 10);
     place(kPatterns[2], 9, 20);  // the bar in column 10
     game.Press_Down();
-    while (game.intFigures == 40) tickDown();
-    ASSERT_EQ(game.intLevel, 1);
-    ASSERT_EQ(game.lngSumBonus, 41234);
+    while (game.intFigures() == 40) tickDown();
+    ASSERT_EQ(game.intLevel(), 1);
+    ASSERT_EQ(game.lngSumBonus(), 41234);
     ASSERT_TRUE(view.visible[Label::Firma]);
     ASSERT_NE(view.caption(countLinesLabel(4)), "");
 
-    for (int x = 4; x <= 18; ++x) game.Array_C[x][4] = true;  // under every new figure
+    for (int x = 4; x <= 18; ++x) position.wellCell(x, 4);  // under every new figure
     game.Press_Down();
     for (int t = 0; game.tmrDown_Timer() != TickOutcome::GameOver; ++t)
         ASSERT_LT(t, 100'000) << "no game over";
@@ -183,7 +180,7 @@ class ScriptedPlayer {
             game.Press_Left_Right(2);
         else if (move < 22)
             game.Press_Rotate();
-        else if (move < 24 && game.blnDownEnabled)
+        else if (move < 24 && game.blnDownEnabled())
             game.Press_Down();
     }
 
@@ -208,18 +205,18 @@ TEST_F(StartTest, AScriptedPlayerPlaysAWholeGameToGameOverWithTheScoreAndLevelAc
     }
     ASSERT_EQ(outcome, TickOutcome::GameOver);
     EXPECT_EQ(game.lngResult(), tenthsToPoints(ledger.score));
-    EXPECT_GT(game.intFigures, 10);
+    EXPECT_GT(game.intFigures(), 10);
     EXPECT_EQ(view.statistics[static_cast<size_t>(view.selectedStatistic)].rfind(
-                  numberText(game.intFigures) + ". +", 0),
+                  numberText(game.intFigures()) + ". +", 0),
               0u);
 
     // A restart plays on from a fresh well.
     restartGame(game);
-    EXPECT_EQ(game.lngScore, 0);
+    EXPECT_EQ(game.lngScore(), 0);
     EXPECT_FALSE(game.finishing());
-    const int16_t y = game.bytY;
+    const int16_t y = game.bytY();
     tickDown(150);
-    EXPECT_EQ(game.bytY, y + 1);
+    EXPECT_EQ(game.bytY(), y + 1);
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ TEST_F(WellTest, SidewaysMovesAreRefusedOnlyByWallsAndFixedCellsUnderFilledCells
         {kBar, 9, 10, 0, 8, 11, true},   // under an empty box cell, two columns over
     };
     for (const auto& c : cases) {
-        game.Array_C = {};
-        if (c.fixedX >= 0) game.Array_C[c.fixedX][c.fixedY] = true;
+        position.emptyWell();
+        if (c.fixedX >= 0) position.wellCell(c.fixedX, c.fixedY);
         place(c.pattern, c.x, c.y);
         EXPECT_EQ(game.Enable_Move_Left_Right(static_cast<int16_t>(c.index)), c.fits)
             << c.pattern << " at " << c.x << "," << c.y << " index " << c.index;
@@ -43,44 +43,44 @@ TEST_F(WellTest, MoveDownStopsAtTheFloorAndOnFixedCells) {
     place(kBar, 9, 27);  // bottom cell on row 30
     EXPECT_FALSE(game.Enable_Move_Down());
     place(kBar, 9, 20);
-    game.Array_C[10][24] = true;
+    position.wellCell(10, 24);
     EXPECT_FALSE(game.Enable_Move_Down());
-    game.Array_C[10][24] = false;
-    game.Array_C[11][24] = true;  // beside, not below
+    position.wellCell(10, 24, false);
+    position.wellCell(11, 24);  // beside, not below
     EXPECT_TRUE(game.Enable_Move_Down());
 }
 
 TEST_F(WellTest, TheBarTurnsClockwiseInsideItsBoxAndComesBackAfterFourTurns) {
     place(kBar, 9, 5);
-    const FigureGrid start = game.Array_Figure;
+    const FigureGrid start = game.Array_Figure();
     game.Rotate_Figure();
-    for (int x = 0; x < 4; ++x) EXPECT_TRUE(game.Array_Figure[x][1]) << x;  // box row 1
+    for (int x = 0; x < 4; ++x) EXPECT_TRUE(game.Array_Figure()[x][1]) << x;  // box row 1
     game.Rotate_Figure();
-    for (int y = 0; y < 4; ++y) EXPECT_TRUE(game.Array_Figure[2][y]) << y;  // box column 2
+    for (int y = 0; y < 4; ++y) EXPECT_TRUE(game.Array_Figure()[2][y]) << y;  // box column 2
     game.Rotate_Figure();
     game.Rotate_Figure();
-    EXPECT_EQ(game.Array_Figure, start);
-    EXPECT_EQ(game.bytX, 9);
-    EXPECT_EQ(game.bytY, 5);
+    EXPECT_EQ(game.Array_Figure(), start);
+    EXPECT_EQ(game.bytX(), 9);
+    EXPECT_EQ(game.bytY(), 5);
 }
 
 TEST_F(WellTest, ATurnThatDoesNotFitIsRefusedAndNothingIsShifted) {
     place(kS, 9, 28);  // resting on the floor: its turned form would reach row 31
-    const FigureGrid before = game.Array_Figure;
+    const FigureGrid before = game.Array_Figure();
     game.Rotate_Figure();
-    EXPECT_EQ(game.Array_Figure, before);
+    EXPECT_EQ(game.Array_Figure(), before);
 
     place(kBar, 3, 5);  // bar in column 4: turned it needs columns 3..6
-    const FigureGrid upright = game.Array_Figure;
+    const FigureGrid upright = game.Array_Figure();
     game.Rotate_Figure();
-    EXPECT_EQ(game.Array_Figure, upright);
-    EXPECT_EQ(game.bytX, 3);
+    EXPECT_EQ(game.Array_Figure(), upright);
+    EXPECT_EQ(game.bytX(), 3);
 
     place(kBar, 9, 5);
-    game.Array_C[12][6] = true;  // in the way of the turned bar's row
-    const FigureGrid blocked = game.Array_Figure;
+    position.wellCell(12, 6);  // in the way of the turned bar's row
+    const FigureGrid blocked = game.Array_Figure();
     game.Rotate_Figure();
-    EXPECT_EQ(game.Array_Figure, blocked);
+    EXPECT_EQ(game.Array_Figure(), blocked);
 }
 
 TEST_F(WellTest, ATurnFitsUpToBothWallsAndTheFloorAndNotOneCellBeyond) {
@@ -98,30 +98,31 @@ TEST_F(WellTest, ATurnFitsUpToBothWallsAndTheFloorAndNotOneCellBeyond) {
     };
     for (const auto& c : cases) {
         place(c.pattern, c.x, c.y);
-        const FigureGrid before = game.Array_Figure;
+        const FigureGrid before = game.Array_Figure();
         game.Rotate_Figure();
-        EXPECT_EQ(game.Array_Figure != before, c.fits) << c.pattern << " at " << c.x << "," << c.y;
-        EXPECT_EQ(game.bytX, c.x);
-        EXPECT_EQ(game.bytY, c.y);
+        EXPECT_EQ(game.Array_Figure() != before, c.fits)
+            << c.pattern << " at " << c.x << "," << c.y;
+        EXPECT_EQ(game.bytX(), c.x);
+        EXPECT_EQ(game.bytY(), c.y);
     }
 }
 
 TEST_F(WellTest, FixingTheFigureSetsItsCellsAndEnablesTheDropButton) {
-    game.blnDownEnabled = false;
+    position.blnDownEnabled(false);
     view.dropEnabled = false;
     place(kBar, 9, 27);
     game.Update_Array_C();
-    for (int y = 27; y <= 30; ++y) EXPECT_TRUE(game.Array_C[10][y]);
-    EXPECT_FALSE(game.Array_C[9][27]);
-    EXPECT_TRUE(game.blnDownEnabled);
+    for (int y = 27; y <= 30; ++y) EXPECT_TRUE(game.Array_C()[10][y]);
+    EXPECT_FALSE(game.Array_C()[9][27]);
+    EXPECT_TRUE(game.blnDownEnabled());
     EXPECT_TRUE(view.dropEnabled);
 }
 
 TEST_F(WellTest, GameOverOnlyWhenAFilledCellOverlapsAFixedOne) {
     place(kBar, 9, 0);
-    game.Array_C[9][0] = true;  // under an empty box cell
+    position.wellCell(9, 0);  // under an empty box cell
     EXPECT_FALSE(game.GameOver());
-    game.Array_C[10][3] = true;
+    position.wellCell(10, 3);
     EXPECT_TRUE(game.GameOver());
 }
 
@@ -130,15 +131,14 @@ TEST_F(WellTest, FullRowsGoFromTheBottomUpWhetherOrNotTheyAreAdjacent) {
         std::vector<int> full;
     } cases[] = {{{30}}, {{27, 28, 29, 30}}, {{30, 28, 20, 0}}, {{0}}, {{}}};
     for (const auto& c : cases) {
-        game.Array_C = {};
+        position.emptyWell();
         for (int y : c.full) fillRow(y);
         // A marker in every row that is not full shows where the rows went.
         for (int y = 0; y <= 30; ++y)
             if (std::find(c.full.begin(), c.full.end(), y) == c.full.end())
-                game.Array_C[4 + y % 15][y] = true;
-        const Game::Well before = game.Array_C;
-        int16_t count = 0;
-        game.Delete_Lines(game.intSpeed, count);
+                position.wellCell(4 + y % 15, y);
+        const Game::Well before = game.Array_C();
+        const int16_t count = position.deleteLines();
         EXPECT_EQ(count, static_cast<int16_t>(c.full.size()));
         // The kept rows keep their order and sink to the bottom; empty rows come in on top.
         std::vector<int> kept;
@@ -147,7 +147,7 @@ TEST_F(WellTest, FullRowsGoFromTheBottomUpWhetherOrNotTheyAreAdjacent) {
         const int shift = static_cast<int>(c.full.size());
         for (int y = 0; y <= 34; ++y)
             for (int x = 0; x <= 22; ++x)
-                ASSERT_EQ(game.Array_C[x][y], y < shift ? false : before[x][kept[y - shift]])
+                ASSERT_EQ(game.Array_C()[x][y], y < shift ? false : before[x][kept[y - shift]])
                     << "cell " << x << "," << y << " with " << shift << " full rows";
     }
 }

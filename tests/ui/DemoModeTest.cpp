@@ -36,15 +36,15 @@ class DemoModeTest : public MainWindowFixture {
         int column = 99;
         for (int i = 0; i < 4; ++i)
             for (int j = 0; j < 4; ++j)
-                if (game().Array_Figure[i][j]) column = std::min(column, game().bytX + i);
+                if (game().Array_Figure()[i][j]) column = std::min(column, game().bytX() + i);
         return column;
     }
     // The well full up to the spawn rows: the falling figure lands and the next cannot enter.
     void endTheGame() {
         for (int c = 4; c <= 17; ++c)
-            for (int r = 1; r <= 30; ++r) game().Array_C[c][r] = true;
-        game().Array_C[5][0] = game().Array_C[6][0] = true;
-        game().blnDrop = true;
+            for (int r = 1; r <= 30; ++r) position().wellCell(c, r);
+        position().wellCell(5, 0).wellCell(6, 0);
+        position().blnDrop(true);
         for (int i = 0; i < 400 && againQuestions == 0; ++i) controller->tmrDown_Timer();
     }
     void key(QEvent::Type type, Qt::Key k) {
@@ -60,33 +60,33 @@ TEST_F(DemoModeTest, WhilePausedTheDemoMovesAndTurnsWithoutAFallAndADrawnDropFal
     QTest::mouseClick(ui().chkDemo, Qt::LeftButton);
     ASSERT_TRUE(ui().chkPause->isChecked());
     ASSERT_TRUE(ui().tmrDemo->isEnabled()) << "the pause leaves the demo running";
-    const int x = game().bytX;
-    const FigureGrid figure = game().Array_Figure;
+    const int x = game().bytX();
+    const FigureGrid figure = game().Array_Figure();
     const QImage before = ui().picZelmora->picture();
 
     demoStep(kRight);
-    EXPECT_EQ(game().bytX, x + 1);
+    EXPECT_EQ(game().bytX(), x + 1);
     EXPECT_NE(ui().picZelmora->picture(), before) << "the move is drawn";
     demoStep(kTurn);
-    EXPECT_NE(game().Array_Figure, figure);
-    EXPECT_EQ(colourOf("cmdLeftRight", 2), game().lngButtonColor);
+    EXPECT_NE(game().Array_Figure(), figure);
+    EXPECT_EQ(colourOf("cmdLeftRight", 2), game().lngButtonColor());
     demoStep(kDrop);
-    EXPECT_TRUE(game().blnDrop);
+    EXPECT_TRUE(game().blnDrop());
     EXPECT_FALSE(ui().cmdDown->isEnabled());
     EXPECT_EQ(colourOf("cmdDown"), kBlack);
     EXPECT_EQ(ui().tmrDemo->interval(), 743);
-    EXPECT_EQ(game().bytY, 0);
+    EXPECT_EQ(game().bytY(), 0);
     EXPECT_FALSE(ui().tmrDown->isEnabled());
-    EXPECT_EQ(game().intFigures, 0);
+    EXPECT_EQ(game().intFigures(), 0);
 
     // The demo is switched off, so only the drawn drop acts once the game resumes.
     QTest::mouseClick(ui().chkDemo, Qt::LeftButton);
     QTest::mouseClick(ui().chkPause, Qt::LeftButton);
     ASSERT_FALSE(ui().chkPause->isChecked());
-    EXPECT_TRUE(QTest::qWaitFor([this] { return game().intFigures == 1; }, 10'000))
+    EXPECT_TRUE(QTest::qWaitFor([this] { return game().intFigures() == 1; }, 10'000))
         << "the dropped figure lands";
     EXPECT_TRUE(ui().cmdDown->isEnabled());
-    EXPECT_EQ(colourOf("cmdDown"), game().lngButtonColor);
+    EXPECT_EQ(colourOf("cmdDown"), game().lngButtonColor());
 }
 
 TEST_F(DemoModeTest, ADelayOf0BringsTheNextStepAtOnceAlsoUnderAModalWindow) {
@@ -114,14 +114,14 @@ TEST_F(DemoModeTest, UntickingDemoBeforeItsFirstIntervalMakesNoMove) {
     ui().tmrDown->setEnabled(false);
     random.value = kLeftAtOnce;
     const int draws = random.draws;
-    const int x = game().bytX;
+    const int x = game().bytX();
     QTest::mouseClick(ui().chkDemo, Qt::LeftButton);
     QTest::mouseClick(ui().chkDemo, Qt::LeftButton);
     EXPECT_FALSE(ui().tmrDemo->isEnabled());
     QTest::qWait(800);  // past the first interval of 500 ms
     EXPECT_EQ(random.draws, draws);
-    EXPECT_EQ(game().bytX, x);
-    EXPECT_EQ(colourOf("cmdLeftRight", 0), game().lngButtonColor);
+    EXPECT_EQ(game().bytX(), x);
+    EXPECT_EQ(colourOf("cmdLeftRight", 0), game().lngButtonColor());
 }
 
 TEST_F(DemoModeTest, TheEndOfAGameStopsTheDemoBeforeTheNameAndTheNextGameStartsWithoutIt) {
@@ -175,18 +175,18 @@ TEST_F(DemoModeTest, AResultBelowAFullTableStopsTheDemoThoughNoNameIsAsked) {
 TEST_F(DemoModeTest, ThePlayersKeysActBesideTheDemo) {
     ui().tmrDown->setEnabled(false);
     QTest::mouseClick(ui().chkDemo, Qt::LeftButton);
-    const int x = game().bytX;
+    const int x = game().bytX();
     demoStep(kRight);
     key(QEvent::KeyPress, Qt::Key_Left);
     key(QEvent::KeyPress, Qt::Key_Left);
-    EXPECT_EQ(game().bytX, x - 1);
+    EXPECT_EQ(game().bytX(), x - 1);
     EXPECT_EQ(colourOf("cmdLeftRight", 0), kGreen);
     key(QEvent::KeyRelease, Qt::Key_Left);
-    EXPECT_EQ(colourOf("cmdLeftRight", 2), game().lngButtonColor);
+    EXPECT_EQ(colourOf("cmdLeftRight", 2), game().lngButtonColor());
     key(QEvent::KeyPress, Qt::Key_Down);
-    EXPECT_TRUE(game().blnDrop);
+    EXPECT_TRUE(game().blnDrop());
     demoStep(kRight);
-    EXPECT_EQ(game().bytX, x);
+    EXPECT_EQ(game().bytX(), x);
     EXPECT_TRUE(ui().tmrDemo->isEnabled());
 }
 

@@ -26,13 +26,13 @@ class GameOverTest : public MainWindowFixture {
         controller->Form_Load();
         ui().tmrDown->setEnabled(false);  // the test ticks itself
         for (int c = 4; c <= 17; ++c)
-            for (int r = 1; r <= 30; ++r) game().Array_C[c][r] = true;
-        game().Array_C[5][0] = game().Array_C[6][0] = true;  // nothing fits at the top either
+            for (int r = 1; r <= 30; ++r) position().wellCell(c, r);
+        position().wellCell(5, 0).wellCell(6, 0);  // nothing fits at the top either
     }
 
     // Ticks until the end of the game has been asked about, at most a few hundred.
     void playToTheEnd() {
-        game().blnDrop = true;
+        position().blnDrop(true);
         for (int i = 0; i < 400 && againQuestions == 0; ++i) controller->tmrDown_Timer();
     }
 };
@@ -42,11 +42,11 @@ TEST_F(GameOverTest, YesStartsANewGameInTheSameWindow) {
     EXPECT_EQ(nameQuestions, 1);
     EXPECT_EQ(againQuestions, 1);
     EXPECT_EQ(processEnds, 0);
-    EXPECT_EQ(game().lngScore, 0);
-    EXPECT_EQ(game().Array_C[10][20], false) << "a fresh, empty well";
+    EXPECT_EQ(game().lngScore(), 0);
+    EXPECT_EQ(game().Array_C()[10][20], false) << "a fresh, empty well";
     EXPECT_EQ(ui().lblScore->text(), QStringLiteral("---"));
     EXPECT_TRUE(ui().tmrDown->isEnabled());
-    EXPECT_TRUE(game().blnGame);
+    EXPECT_TRUE(game().blnGame());
 }
 
 TEST_F(GameOverTest, NoEndsTheProcessWithoutAnotherGame) {
@@ -55,7 +55,7 @@ TEST_F(GameOverTest, NoEndsTheProcessWithoutAnotherGame) {
     EXPECT_EQ(againQuestions, 1);
     EXPECT_EQ(processEnds, 1);
     EXPECT_FALSE(ui().tmrDown->isEnabled());
-    EXPECT_TRUE(game().Array_C[10][20]) << "no new game was started";
+    EXPECT_TRUE(game().Array_C()[10][20]) << "no new game was started";
 }
 
 TEST_F(GameOverTest, TicksDuringTheQuestionsEndTheGameOnlyOnce) {

@@ -32,9 +32,9 @@ class GameStandingTest : public MainWindowFixture {
     void endTheGame() {
         playAgain = false;
         for (int c = 4; c <= 17; ++c)
-            for (int r = 1; r <= 30; ++r) game().Array_C[c][r] = true;
+            for (int r = 1; r <= 30; ++r) position().wellCell(c, r);
         ui().tmrDown->setEnabled(false);
-        game().blnDrop = true;
+        position().blnDrop(true);
         for (int i = 0; i < 400 && againQuestions == 0; ++i) controller->tmrDown_Timer();
         ASSERT_EQ(processEnds, 1);
     }
@@ -87,7 +87,7 @@ TEST_F(GameStandingTest, TheGameOverWritesTheRecordButNotTheSettings) {
     controller->Form_Load();
     const QByteArray settings = readFile("ZelmoraVelk.ini");
     ASSERT_FALSE(settings.isEmpty()) << "the first start writes the settings";
-    game().lngScore = 1230;  // 123 points
+    position().lngScore(1230);  // 123 points
     endTheGame();
     EXPECT_EQ(nameQuestions, 1);
     EXPECT_TRUE(readFile("ZelmoraFathers.txt").startsWith("Tester\r\n"));
@@ -105,10 +105,10 @@ TEST_F(GameStandingTest, ClosingTheWindowSavesTheSettings) {
 
 TEST_F(GameStandingTest, TheRecordHoldsTheGamesResultInWholePoints) {
     controller->Form_Load();
-    game().lngScore = 12346;  // 1234.6 points before the last landing's
+    position().lngScore(12346);  // 1234.6 points before the last landing's
     int32_t tenthsAtTheEnd = -1;
     controller->askPlayerName = [this, &tenthsAtTheEnd]() -> std::optional<QString> {
-        tenthsAtTheEnd = game().lngScore;
+        tenthsAtTheEnd = game().lngScore();
         return QStringLiteral("Tester");
     };
     endTheGame();
@@ -136,10 +136,10 @@ class StatisticSelectionTest : public GameStandingTest,
   protected:
     // The player drops the falling figure, and the gravity timer brings it down until it lands.
     void dropAndLand() {
-        const int16_t landed = game().intFigures;
+        const int16_t landed = game().intFigures();
         controller->Form_KeyDown(KeyPreview::kDown);
-        for (int i = 0; i < 200 && game().intFigures == landed; ++i) controller->tmrDown_Timer();
-        ASSERT_EQ(game().intFigures, landed + 1);
+        for (int i = 0; i < 200 && game().intFigures() == landed; ++i) controller->tmrDown_Timer();
+        ASSERT_EQ(game().intFigures(), landed + 1);
     }
     QListWidget* statistic() { return window->sideWindows().lstStatistic(); }
     std::string line(int row) { return statistic()->item(row)->text().toStdString(); }
@@ -156,7 +156,7 @@ TEST_P(StatisticSelectionTest, EachLandedFiguresLineIsSelectedAndTheEventLinesBe
     random.value = 0.3f;  // ordinary figures are dealt
     controller->Form_Load();
     ui().tmrDown->setEnabled(false);
-    game().Queue[3] = c.third;
+    position().slot(3, c.third);
 
     ASSERT_NO_FATAL_FAILURE(dropAndLand());
     const auto events = static_cast<int>(c.events.size());

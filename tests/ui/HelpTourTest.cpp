@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "MainWindowFixture.h"
+#include "support/SoundStarts.h"
 #include "ui/desktop/MotifHints.h"
 #include "ui/flow/HelpTour.h"
 #include "ui/widgets/GameTimer.h"
@@ -160,7 +161,7 @@ TEST_F(HelpTourTest, WalksTheRecordsPageAndEveryControlLitBlueAndGivesEachItsCol
                               {0.5f, 4}, {0.6f, 5},  {0.75f, 6}, {0.99f, 7}};
     random.value = 0.75f;  // the opening sound: 5.5 goes to 6
     uint8_t lastSound = 6;
-    const int started = controller->musik().startCount();
+    const int started = SoundStarts::total();
 
     QPointer<HelpWindow> first;
     std::vector<QString> texts;
@@ -175,7 +176,7 @@ TEST_F(HelpTourTest, WalksTheRecordsPageAndEveryControlLitBlueAndGivesEachItsCol
         texts.push_back(page.txtText()->toPlainText());
 
         // One sound to open the tour and one after every control page, none after the records.
-        EXPECT_EQ(controller->musik().startCount(), started + std::max(1, k));
+        EXPECT_EQ(SoundStarts::total(), started + std::max(1, k));
         EXPECT_EQ(Mix_GetChunk(0), controller->sounds().image(lastSound)->chunk());
 
         std::vector<Color> expected = before;
@@ -204,7 +205,7 @@ TEST_F(HelpTourTest, WalksTheRecordsPageAndEveryControlLitBlueAndGivesEachItsCol
             << stop.name << ' ' << stop.index;
     }
     EXPECT_EQ(backColors(), before);
-    EXPECT_EQ(controller->musik().startCount(), started + kPages);
+    EXPECT_EQ(SoundStarts::total(), started + kPages);
     EXPECT_EQ(Mix_GetChunk(0), controller->sounds().image(lastSound)->chunk());
     EXPECT_TRUE(first.isNull()) << "the help window is released after the tour";
     expectIdleAfterTheTour();
@@ -212,7 +213,7 @@ TEST_F(HelpTourTest, WalksTheRecordsPageAndEveryControlLitBlueAndGivesEachItsCol
 }
 
 TEST_F(HelpTourTest, DrawsTheWellItsGridAndTheFigureAgainAfterTheWellsPage) {
-    game().Array_C[10][30] = game().Array_C[11][30] = game().Array_C[4][12] = true;
+    position().wellCell(10, 30).wellCell(11, 30).wellCell(4, 12);
     window->Draw_Array_C();
     window->Draw_Grid();
     window->Draw_Figure();
@@ -257,7 +258,7 @@ TEST_F(HelpTourTest, EndsAfterThePageThePlayerClosesAndNotAfterOneTheProgramClos
     // The cases run one after the other in the same window: each tour starts afresh.
     for (const Ending& e : endings) {
         SCOPED_TRACE(e.what);
-        const int started = controller->musik().startCount();
+        const int started = SoundStarts::total();
         const int pages = tour([&](HelpWindow& page, int k) {
             if (k == e.page) {
                 EXPECT_FALSE(page.blnClose);
@@ -268,7 +269,7 @@ TEST_F(HelpTourTest, EndsAfterThePageThePlayerClosesAndNotAfterOneTheProgramClos
             }
         });
         EXPECT_EQ(pages, e.pages);
-        EXPECT_EQ(controller->musik().startCount(), started + e.pages) << "sounds";
+        EXPECT_EQ(SoundStarts::total(), started + e.pages) << "sounds";
         EXPECT_EQ(backColors(), before);
         expectIdleAfterTheTour();
     }
@@ -324,11 +325,11 @@ class HelpTourGameOverTest : public HelpTourTest {
     void SetUp() override {
         HelpTourTest::SetUp();
         for (int c = 4; c <= 17; ++c)
-            for (int r = 1; r <= 30; ++r) game().Array_C[c][r] = true;
-        game().Array_C[5][0] = game().Array_C[6][0] = true;
+            for (int r = 1; r <= 30; ++r) position().wellCell(c, r);
+        position().wellCell(5, 0).wellCell(6, 0);
     }
     void playToTheEnd() {
-        game().blnDrop = true;
+        position().blnDrop(true);
         for (int i = 0; i < 400 && againQuestions == 0; ++i) controller->tmrDown_Timer();
     }
 };
@@ -368,22 +369,22 @@ TEST_F(HelpTourGameOverTest, AGameEndingDuringAPageClosesItAndANewGameGoesOnWith
         }
         expectIdleAfterTheTour();
         if (again) {
-            EXPECT_FALSE(game().Array_C[10][20]) << "a new game";
+            EXPECT_FALSE(game().Array_C()[10][20]) << "a new game";
             for (int c = 4; c <= 17; ++c)
-                for (int r = 1; r <= 30; ++r) game().Array_C[c][r] = true;
-            game().Array_C[5][0] = game().Array_C[6][0] = true;
+                for (int r = 1; r <= 30; ++r) position().wellCell(c, r);
+            position().wellCell(5, 0).wellCell(6, 0);
         }
     }
 }
 
 TEST_F(HelpTourTest, TheFigureFallsAndLandsWhileAPageIsShown) {
     ui().tmrDown->setEnabled(true);
-    const int16_t landed = game().intFigures;
-    const int16_t row = game().bytY;
+    const int16_t landed = game().intFigures();
+    const int16_t row = game().bytY();
     tour([&](HelpWindow& page, int) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return game().bytY > row; }, 10000));
-        game().blnDrop = true;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return game().intFigures > landed; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return game().bytY() > row; }, 10000));
+        position().blnDrop(true);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return game().intFigures() > landed; }, 10000));
         EXPECT_TRUE(page.isVisible());
         finish(page);
     });
@@ -406,9 +407,9 @@ TEST_F(HelpTourTest, SoundsByNumberOnlyFromOneToSevenWithMusicOnAndAnImage) {
     for (const Case& c : cases) {
         SCOPED_TRACE("n " + std::to_string(c.n) + (c.music ? " music on" : " music off"));
         ui().chkMusic->setChecked(c.music);
-        const int started = controller->musik().startCount();
+        const int started = SoundStarts::total();
         controller->sounds().Play_Sound_Number(static_cast<uint8_t>(c.n));
-        EXPECT_EQ(controller->musik().startCount(), started + (c.sounds ? 1 : 0));
+        EXPECT_EQ(SoundStarts::total(), started + (c.sounds ? 1 : 0));
         if (c.sounds) {
             EXPECT_EQ(Mix_GetChunk(0), controller->sounds().image(c.n)->chunk());
         }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "MainWindowFixture.h"
+#include "support/SoundStarts.h"
 
 namespace zelmora::testing {
 namespace {
@@ -20,7 +21,7 @@ class InputTest : public MainWindowFixture {
         MainWindowFixture::SetUp();
         startShownAndActive();
         ui().tmrDown->setEnabled(false);  // the test moves the figure itself
-        game().Array_C = {};
+        position().emptyWell();
     }
 
     // A key as the window system delivers it: to whatever has the focus.
@@ -39,30 +40,30 @@ class InputTest : public MainWindowFixture {
 TEST_F(InputTest, ArrowsSteerTheFigureEvenWhileAButtonHasTheFocus) {
     ui().chkMusic->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), ui().chkMusic);
-    const int x = game().bytX;
+    const int x = game().bytX();
     press(Qt::Key_Left);
-    EXPECT_EQ(game().bytX, x - 1);
+    EXPECT_EQ(game().bytX(), x - 1);
     EXPECT_EQ(ControlTable::backColor(*window->controls().entry("cmdLeftRight", 0)), kGreen);
     release(Qt::Key_Left);
     EXPECT_EQ(ControlTable::backColor(*window->controls().entry("cmdLeftRight", 0)),
-              game().lngButtonColor);
+              game().lngButtonColor());
     EXPECT_EQ(QApplication::focusWidget(), ui().picZelmora) << "the release hands focus back";
 
     ui().cmdRotate0->setFocus();
     press(Qt::Key_Right);
     press(Qt::Key_Right, true);  // held down: repeats move on
-    EXPECT_EQ(game().bytX, x + 1);
+    EXPECT_EQ(game().bytX(), x + 1);
     release(Qt::Key_Right, true);
     EXPECT_EQ(ControlTable::backColor(*window->controls().entry("cmdLeftRight", 2)), kGreen)
         << "a repeated release is no release";
     release(Qt::Key_Right);
     EXPECT_EQ(ControlTable::backColor(*window->controls().entry("cmdLeftRight", 2)),
-              game().lngButtonColor);
+              game().lngButtonColor());
 }
 
 TEST_F(InputTest, DownDropsOnceUntilTheFigureLands) {
     press(Qt::Key_Down);
-    EXPECT_TRUE(game().blnDrop);
+    EXPECT_TRUE(game().blnDrop());
     EXPECT_FALSE(ui().cmdDown->isEnabled());
     EXPECT_EQ(ControlTable::backColor(*window->controls().entry("cmdDown")), kBlack);
     release(Qt::Key_Down);
@@ -73,19 +74,19 @@ TEST_F(InputTest, EscPausesAndMinimisesAndEscAgainResumes) {
     press(Qt::Key_Escape);
     release(Qt::Key_Escape);
     EXPECT_TRUE(ui().chkPause->isChecked());
-    EXPECT_FALSE(game().blnGame);
+    EXPECT_FALSE(game().blnGame());
     EXPECT_FALSE(ui().tmrDown->isEnabled());
     EXPECT_TRUE(ui().fraControl->isHidden());
     EXPECT_TRUE(window->isMinimized());
 
-    const int x = game().bytX;
+    const int x = game().bytX();
     for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) press(key);
-    EXPECT_EQ(game().bytX, x) << "the figure does not move while paused";
-    EXPECT_FALSE(game().blnDrop);
+    EXPECT_EQ(game().bytX(), x) << "the figure does not move while paused";
+    EXPECT_FALSE(game().blnDrop());
 
     press(Qt::Key_Escape);
     EXPECT_FALSE(ui().chkPause->isChecked());
-    EXPECT_TRUE(game().blnGame);
+    EXPECT_TRUE(game().blnGame());
     EXPECT_TRUE(ui().tmrDown->isEnabled());
     EXPECT_FALSE(ui().fraControl->isHidden());
     EXPECT_FALSE(window->isMinimized());
@@ -111,15 +112,15 @@ TEST_F(InputTest, MinimisingTheWindowPausesTheGame) {
 }
 
 TEST_F(InputTest, TheButtonsOfTheControlPadMoveTheFigure) {
-    const int x = game().bytX;
+    const int x = game().bytX();
     QTest::mousePress(ui().cmdLeftRight0, Qt::LeftButton);
-    EXPECT_EQ(game().bytX, x - 1);
+    EXPECT_EQ(game().bytX(), x - 1);
     QTest::mouseRelease(ui().cmdLeftRight0, Qt::LeftButton);
     EXPECT_EQ(QApplication::focusWidget(), ui().picZelmora);
     QTest::mouseClick(ui().cmdLeftRight2, Qt::LeftButton);
-    EXPECT_EQ(game().bytX, x);
+    EXPECT_EQ(game().bytX(), x);
     QTest::mouseClick(ui().cmdLeftRight2, Qt::RightButton);
-    EXPECT_EQ(game().bytX, x + 1) << "any mouse button works the pad";
+    EXPECT_EQ(game().bytX(), x + 1) << "any mouse button works the pad";
     EXPECT_EQ(QApplication::focusWidget(), ui().picZelmora);
 }
 
@@ -141,18 +142,18 @@ TEST_F(InputTest, EachPadButtonPressesItsOwnMoveAndItsReleaseHandsTheFocusBack) 
         auto* button = qobject_cast<QPushButton*>(t.entry(b.name, b.index)->object.data());
         ASSERT_NE(button, nullptr);
         const bool drop = b.pressed == kBlack;
-        const int x = game().bytX;
+        const int x = game().bytX();
         ui().chkMusic->setFocus();
         QTest::mousePress(button, Qt::LeftButton);
-        EXPECT_EQ(game().bytX, x + b.move);
-        EXPECT_EQ(game().blnDrop, drop);
+        EXPECT_EQ(game().bytX(), x + b.move);
+        EXPECT_EQ(game().blnDrop(), drop);
         for (const auto& other : pad)
             EXPECT_EQ(ControlTable::backColor(*t.entry(other.name, other.index)),
-                      &other == &b ? b.pressed : game().lngButtonColor)
+                      &other == &b ? b.pressed : game().lngButtonColor())
                 << other.name << "(" << other.index << ")";
         if (!drop) {
             QTest::mouseRelease(button, Qt::LeftButton);
-            EXPECT_EQ(ControlTable::backColor(*t.entry(b.name, b.index)), game().lngButtonColor);
+            EXPECT_EQ(ControlTable::backColor(*t.entry(b.name, b.index)), game().lngButtonColor());
         }
         EXPECT_EQ(QApplication::focusWidget(), ui().picZelmora);
     }
@@ -187,13 +188,13 @@ TEST_F(InputTest, DownDropsWithOneDropSoundHoweverLongItIsHeld) {
     copyGameSounds();
     controller->sounds().load(folder.path().toStdString());
     ui().chkMusic->setChecked(true);
-    const int started = controller->musik().startCount();
+    const int started = SoundStarts::total();
     press(Qt::Key_Down);
-    EXPECT_EQ(controller->musik().startCount(), started + 1);
+    EXPECT_EQ(SoundStarts::total(), started + 1);
     EXPECT_EQ(Mix_GetChunk(0), controller->sounds().image(6)->chunk()) << "sndDrop";
     press(Qt::Key_Down, true);
     press(Qt::Key_Down);
-    EXPECT_EQ(controller->musik().startCount(), started + 1) << "no second drop until it lands";
+    EXPECT_EQ(SoundStarts::total(), started + 1) << "no second drop until it lands";
 }
 
 }  // namespace

@@ -377,7 +377,7 @@ TEST_F(MainWindowControlsTest, TheStartDrawsTheNewGamesFutureFigures) {
     auto* future = qobject_cast<FutureWindow*>(window->sideWindows().future());
     ASSERT_NE(future, nullptr);
     FutureWindow expected(nullptr);
-    expected.Draw_Future(game().Queue);
+    expected.Draw_Future(game().Queue());
     EXPECT_EQ(future->picFuture()->pixmap().toImage(), expected.picFuture()->pixmap().toImage());
 }
 

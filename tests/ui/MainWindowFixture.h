@@ -14,6 +14,7 @@
 
 #include "fakes/FakeClock.h"
 #include "fakes/FakeRandom.h"
+#include "support/GamePosition.h"
 #include "ui/flow/GameController.h"
 #include "ui/windows/MainWindow.h"
 
@@ -48,6 +49,8 @@ class MainWindowFixture : public ::testing::Test {
 
     MainWindowControls& ui() { return window->ui(); }
     Game& game() { return controller->game(); }
+    // The game's position set up for a test; see GamePosition.
+    GamePosition position() { return GamePosition(game()); }
 
     // The first game started in the shown main window, which has the keyboard.
     void startShownAndActive() {

@@ -54,7 +54,6 @@ class RepaintTest : public MainWindowFixture {
 // Each step changes a few things and is repainted in part only: a caption, a button's colour
 // over its frame, a few cells of the well, the whole well at a landing.
 TEST_F(RepaintTest, SmallRepaintsLeaveOnScreenWhatAWholeRepaintShows) {
-    Game& g = game();
     const struct Step {
         const char* what;
         std::function<void()> act;
@@ -75,7 +74,7 @@ TEST_F(RepaintTest, SmallRepaintsLeaveOnScreenWhatAWholeRepaintShows) {
          }},
         {"a fall step",
          [&] {
-             g.intTicks = 149;
+             position().intTicks(149);
              tick();
          }},
         {"a drop to the landing",
@@ -102,9 +101,9 @@ TEST_F(RepaintTest, SmallRepaintsLeaveOnScreenWhatAWholeRepaintShows) {
 // A fall step and a move before the window paints: the well's region is two rectangles a cell
 // apart each way, united, and every rectangle of it reaches the screen.
 TEST_F(RepaintTest, AFallStepAndAMovePaintedTogetherLeaveOnScreenWhatAWholeRepaintShows) {
-    Game& g = game();
+    const Game& g = game();
     const auto fallStep = [&] {
-        g.intTicks = 149;
+        position().intTicks(149);
         tick();
     };
     // Clear of the top row, and the well holding the focus that the keys give it.
@@ -113,12 +112,12 @@ TEST_F(RepaintTest, AFallStepAndAMovePaintedTogetherLeaveOnScreenWhatAWholeRepai
     controller->Form_KeyDown(39);
     controller->Form_KeyUp(39);
     QApplication::processEvents();
-    const int column = g.bytX, row = g.bytY;
+    const int column = g.bytX(), row = g.bytY();
     fallStep();
     controller->Form_KeyDown(37);
     controller->Form_KeyUp(37);
-    ASSERT_EQ(g.bytX, column - 1);
-    ASSERT_EQ(g.bytY, row + 1);
+    ASSERT_EQ(g.bytX(), column - 1);
+    ASSERT_EQ(g.bytY(), row + 1);
     const QImage screen = onScreen();
     ASSERT_FALSE(screen.isNull());
     EXPECT_TRUE(screen == wholeRepaint());

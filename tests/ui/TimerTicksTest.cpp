@@ -31,12 +31,12 @@ class TimerTicksTest : public MainWindowFixture {
         for (Timer t :
              {Timer::Down, Timer::Level, Timer::MigCountLines, Timer::MigMenuControls, Timer::Demo})
             window->setTimer(t, false);
-        game().intLastLines = 2;  // a lines bonus to flash
-        game().intLevelFlash = game().intFlash = game().intTicks = 0;
+        position().intLastLines(2);  // a lines bonus to flash
+        position().intLevelFlash(0).intFlash(0).intTicks(0);
     }
     Progress progress() {
-        return {game().intLevelFlash, game().intFlash, controller->standing().intMigStep(),
-                ui().tmrDemo->interval(), game().intTicks};
+        return {game().intLevelFlash(), game().intFlash(), controller->standing().intMigStep(),
+                ui().tmrDemo->interval(), game().intTicks()};
     }
 };
 

@@ -16,8 +16,8 @@ class WellDrawingTest : public MainWindowFixture {
     void SetUp() override {
         MainWindowFixture::SetUp();
         controller->Form_Load();
-        game().Array_C = {};
-        game().Array_Figure = {};
+        position().emptyWell();
+        position().emptyFigure();
     }
 
     Color at(double x, double y) {
@@ -38,9 +38,9 @@ class WellDrawingTest : public MainWindowFixture {
 };
 
 TEST_F(WellDrawingTest, AFullRepaintShowsFixedCellsOnBlackWithTheGridAround) {
-    game().Array_C[4][30] = true;
-    game().Array_C[18][0] = true;
-    game().Array_C[10][15] = true;
+    position().wellCell(4, 30);
+    position().wellCell(18, 0);
+    position().wellCell(10, 15);
     window->Draw_Array_C();
     EXPECT_EQ(cellMiddle(4, 30), kYellow);
     EXPECT_EQ(cellMiddle(18, 0), kYellow);
@@ -58,7 +58,7 @@ TEST_F(WellDrawingTest, AFullRepaintShowsFixedCellsOnBlackWithTheGridAround) {
 
 TEST_F(WellDrawingTest, NoCellEverTouchesAGridLine) {
     for (int c = 4; c <= 18; ++c)
-        for (int r = 0; r <= 30; ++r) game().Array_C[c][r] = true;
+        for (int r = 0; r <= 30; ++r) position().wellCell(c, r);
     window->Draw_Array_C();
     window->Draw_Grid();
     const QImage picture = ui().picZelmora->picture();
@@ -75,18 +75,17 @@ TEST_F(WellDrawingTest, NoCellEverTouchesAGridLine) {
 }
 
 TEST_F(WellDrawingTest, TheFallingFigureRepaintsOnlyAroundItself) {
-    game().Array_C[8][5] = true;  // a fixed cell left of the figure's box
+    position().wellCell(8, 5);  // a fixed cell left of the figure's box
     window->Draw_Array_C();
     window->Draw_Grid();
-    game().Array_Figure[0][1] = true;
-    game().bytX = 9;
-    game().bytY = 4;
+    position().figureCell(0, 1);
+    position().at(9, 4);
     window->Draw_Figure();
     EXPECT_EQ(cellBorder(9, 5), kCyan);
     EXPECT_EQ(cellMiddle(9, 5), kPaleCyan);
     EXPECT_EQ(cellMiddle(8, 5), kYellow);
 
-    game().bytX = 10;  // one column to the right
+    position().bytX(10);  // one column to the right
     window->Draw_Figure();
     EXPECT_EQ(cellMiddle(9, 5), kBlack) << "the cell just left turns black";
     EXPECT_EQ(cellMiddle(10, 5), kPaleCyan);
@@ -103,20 +102,19 @@ TEST_F(WellDrawingTest, AMovedFigureLeavesNoGhostWhereItWas) {
     } moves[] = {{"left", -1, 0}, {"right", 1, 0}, {"down", 0, 1}};
     for (const auto& m : moves) {
         SCOPED_TRACE(m.move);
-        game().Array_C = {};
+        position().emptyWell();
         window->Draw_Array_C();
         window->Draw_Grid();
-        for (auto& column : game().Array_Figure) column = {true, true, true, true};
-        game().bytX = 9;
-        game().bytY = 4;
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) position().figureCell(i, j);
+        position().at(9, 4);
         window->Draw_Figure();
-        game().bytX = static_cast<uint8_t>(9 + m.dx);
-        game().bytY = static_cast<uint8_t>(4 + m.dy);
+        position().at(9 + m.dx, 4 + m.dy);
         window->Draw_Figure();
         for (int c = 8; c <= 14; ++c)
             for (int r = 3; r <= 9; ++r) {
-                const bool now = game().bytX <= c && c <= game().bytX + 3 && game().bytY <= r &&
-                                 r <= game().bytY + 3;
+                const bool now = game().bytX() <= c && c <= game().bytX() + 3 &&
+                                 game().bytY() <= r && r <= game().bytY() + 3;
                 EXPECT_EQ(cellMiddle(c, r), now ? kPaleCyan : kBlack) << c << ", " << r;
             }
     }
@@ -124,11 +122,10 @@ TEST_F(WellDrawingTest, AMovedFigureLeavesNoGhostWhereItWas) {
 
 TEST_F(WellDrawingTest, CellsOutsideTheRepaintWindowKeepTheirPicture) {
     window->Draw_Array_C();
-    game().Array_Figure[1][0] = true;
-    game().bytX = 9;
-    game().bytY = 0;
+    position().figureCell(1, 0);
+    position().at(9, 0);
     window->Draw_Figure();
-    game().bytY = 6;  // jumps, as no move does: the old place is outside the window now
+    position().bytY(6);  // jumps, as no move does: the old place is outside the window now
     window->Draw_Figure();
     EXPECT_EQ(cellMiddle(10, 0), kPaleCyan);
     EXPECT_EQ(cellMiddle(10, 6), kPaleCyan);
@@ -138,12 +135,11 @@ TEST_F(WellDrawingTest, CellsOutsideTheRepaintWindowKeepTheirPicture) {
 TEST_F(WellDrawingTest, APauseShowsTheFigureWhereItIs) {
     ui().tmrDown->setEnabled(false);
     window->Draw_Array_C();
-    game().Array_Figure[0][0] = true;
-    game().bytX = 9;
-    game().bytY = 4;
-    game().blnDrop = true;  // every tick is a fall step
+    position().figureCell(0, 0);
+    position().at(9, 4);
+    position().blnDrop(true);  // every tick is a fall step
     controller->tmrDown_Timer();
-    ASSERT_EQ(game().bytY, 5);
+    ASSERT_EQ(game().bytY(), 5);
     ASSERT_EQ(cellMiddle(9, 4), kPaleCyan) << "painted before the move";
     ui().chkPause->setChecked(true);
     EXPECT_EQ(cellMiddle(9, 5), kPaleCyan);
@@ -161,9 +157,9 @@ class NextFigureTest : public MainWindowFixture,
 
 TEST_P(NextFigureTest, TheNextFigureShowsInItsKindsColourInsideTheCircle) {
     controller->Form_Load();
-    game().Array_Next = {};
-    game().Array_Next[1][2] = true;
-    game().ColorFigura = GetParam().color;
+    position().emptyNext();
+    position().nextCell(1, 2);
+    position().ColorFigura(GetParam().color);
     const QImage shown = window->grab().toImage();
     const auto middle = [&](int col, int row) {
         const int x = twipsToPixels(window->intNextX + col * 250 + 125);

@@ -98,7 +98,7 @@ void GameController::Start_Game() {
     g.New_Well();
     w.setBackBlack();
     g.New_Colors();
-    w.setCircleColor(g.lngCircleColor);
+    w.setCircleColor(g.lngCircleColor());
     g.Pause(w.paused());
     g.New_Counters();
     w.Minimize_Window();  // between the emptied well and the deal: it paints the spawn place
@@ -207,16 +207,16 @@ void GameController::Form_KeyDown(int KeyCode) {
             window_->togglePause();
             break;
         case KeyPreview::kLeft:
-            if (g.blnGame) g.Press_Left_Right(0);
+            if (g.blnGame()) g.Press_Left_Right(0);
             break;
         case KeyPreview::kUp:
-            if (g.blnGame) g.Press_Rotate();
+            if (g.blnGame()) g.Press_Rotate();
             break;
         case KeyPreview::kRight:
-            if (g.blnGame) g.Press_Left_Right(2);
+            if (g.blnGame()) g.Press_Left_Right(2);
             break;
         case KeyPreview::kDown:
-            if (g.blnGame && g.blnDownEnabled) g.Press_Down();
+            if (g.blnGame() && g.blnDownEnabled()) g.Press_Down();
             break;
         default:
             break;

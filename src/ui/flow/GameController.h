@@ -74,7 +74,6 @@ class GameController : public QObject, public GameEvents {
     const Game& game() const { return *game_; }
     HelpTour& helpTour() { return *tour_; }
     SoundSet& sounds() { return sounds_; }
-    const MusikModule& musik() const { return musik_; }
     const Standing& standing() const { return *standing_; }
     RecordsTable& recordsTable();
 

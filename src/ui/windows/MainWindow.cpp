@@ -228,7 +228,7 @@ void MainWindow::drawNextFigure() {
 }
 
 void MainWindow::drawFuture() {
-    side_.drawFuture(game_.Queue);
+    side_.drawFuture(game_.Queue());
 }
 
 // The timers of fixed period; the gravity timer, which keeps its own, is not one of them.
@@ -372,10 +372,10 @@ QRect MainWindow::nextFigureRect() const {
 
 void MainWindow::Draw_Next_Figure(QPainter& painter) {
     painter.fillRect(nextFigureRect(), toQColor(kBlack));
-    const QColor colour = toQColor(game_.ColorFigura);
+    const QColor colour = toQColor(game_.ColorFigura());
     for (int col = 0; col <= 3; ++col)
         for (int row = 0; row <= 3; ++row)
-            if (game_.Array_Next[col][row]) {
+            if (game_.Array_Next()[col][row]) {
                 const double x = intNextX + col * 250.0, y = intNextY + row * 250.0;
                 painter.fillRect(surfaceBox(x + 28, y + 28, x + 222, y + 222), colour);
             }

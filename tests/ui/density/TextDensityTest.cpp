@@ -146,7 +146,6 @@ TEST_F(TextDensityTest, SmallRepaintsLeaveOnScreenWhatAWholeRepaintShows) {
     startShownAndActive();
     window->setTimer(Timer::Down, false);
     QApplication::processEvents();
-    Game& g = game();
     const auto tick = [&] { emit ui().tmrDown->tick(); };
     // The offscreen screen shows the window's backing store (its own grabWindow keeps only a
     // logical size of the device pixels).
@@ -164,7 +163,7 @@ TEST_F(TextDensityTest, SmallRepaintsLeaveOnScreenWhatAWholeRepaintShows) {
         {"a tick with the time bonus running", [&] { tick(); }},
         {"a fall step",
          [&] {
-             g.intTicks = 149;
+             position().intTicks(149);
              tick();
          }},
         {"a move to the left",
