@@ -258,7 +258,7 @@ void Game::Score_Rows(int16_t n) {
         intFlash_ = 0;  // the blinking starts over
     } else {
         blnMigCountLines_ = true;
-        view_.setTimer(Timer::MigCountLines, true);
+        events_.lineBonusBlinks();
     }
     ++lngCountLines_[static_cast<size_t>(n)];
     const int32_t count = lngCountLines_[static_cast<size_t>(n)];
@@ -309,7 +309,7 @@ TickOutcome Game::End_If_Over() {
     // The end is handled once: from now until the next start no tick lands anything, also
     // while the end's questions are open.
     finishing_ = true;
-    view_.setTimer(Timer::Down, false);
+    events_.gameOver();
     return TickOutcome::GameOver;
 }
 
@@ -331,7 +331,7 @@ void Game::Level_Row_Removed(int16_t& speed) {
         view_.setCaption(Label::Level, caption);
         view_.appendStatistic("..." + caption, false);
         view_.appendStatistic("...Score : " + Points_Text(lngScore_), false);
-        view_.setTimer(Timer::Level, true);
+        events_.levelRose(intLevel_);
     }
 }
 
@@ -341,10 +341,10 @@ void Game::tmrLevel_Timer() {
     view_.setForeColor(Label::Level,
                        kPalette[static_cast<size_t>(std::clamp<int64_t>(colour, 0, 15))]);
     if (intLevelFlash_ > 10) {
-        view_.setTimer(Timer::Level, false);
         view_.setForeColor(Label::Level,
                            kPalette[static_cast<size_t>(std::clamp(intLevel_ + 1, 0, 15))]);
         intLevelFlash_ = 0;
+        events_.levelFlashDone();
     }
 }
 
@@ -359,17 +359,17 @@ void Game::tmrMigCountLines_Timer() {
     if (intFlashIndex_ < 1 || intFlashIndex_ > 4) {
         // Nothing has been removed yet, so there is no label to blink.
         blnMigCountLines_ = false;
-        view_.setTimer(Timer::MigCountLines, false);
         intFlash_ = 0;
+        events_.lineBonusBlinkDone();
         return;
     }
     const auto n = static_cast<size_t>(intFlashIndex_);
     Set_Count_Lines_Color(intFlashIndex_, lngCountLinesColor_[n] != kBlack ? kBlack : kYellow);
     if (intFlash_ > 5) {
         blnMigCountLines_ = false;
-        view_.setTimer(Timer::MigCountLines, false);
         Set_Count_Lines_Color(intFlashIndex_, kYellow);
         intFlash_ = 0;
+        events_.lineBonusBlinkDone();
     }
 }
 
@@ -416,7 +416,7 @@ void Game::tmrDemo_Timer() {
         view_.setButtonColor(b, lngButtonColor_);
     // Two draws, the delay first: 0 to 750 ms until the next step, then the button.
     const int32_t delay = roundToInt32(static_cast<double>(random_.next()) * 750);
-    view_.setTimerInterval(Timer::Demo, delay);
+    events_.demoStepped(delay);
     const int64_t r = roundHalfEven(static_cast<double>(random_.next()) * 21);
     if (r <= 7)
         Press_Left_Right(0);
@@ -466,7 +466,7 @@ void Game::New_Colors() {
 
 void Game::Pause(bool paused) {
     view_.setControlPadVisible(!paused);
-    view_.setTimer(Timer::Down, !paused);
+    events_.gamePaused(paused);
     blnGame_ = !paused;
 }
 

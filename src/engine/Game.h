@@ -27,10 +27,11 @@ enum class TickOutcome {
 class GamePosition;
 
 // The whole game: the well, the figures, the deal, the tick, the scoring and the levels. It owns
-// no timer, clock or random source; what the player sees goes through the GameView, the sounds
-// and the landings go to the GameEvents. Its state is private and changed only by its own
-// routines; each field is read through a const accessor of the design's own name, so that a
-// reader finds `game.bytX()` where the rules speak of bytX.
+// no timer, clock or random source and switches no timer; what the player sees goes through the
+// GameView, the sounds, the landings and what starts or stops a timer go to the GameEvents. Its
+// state is private and changed only by its own routines; each field is read through a const
+// accessor of the design's own name, so that a reader finds `game.bytX()` where the rules speak of
+// bytX.
 class Game {
   public:
     Game(GameView& view, GameEvents& events, RandomSource& random, Clock& clock);
@@ -107,6 +108,7 @@ class Game {
     // The colours of lblCountLines(1..4) as the rules last set them.
     const std::array<Color, 5>& lngCountLinesColor() const { return lngCountLinesColor_; }
 
+    // A tick of the level flash, and of the line bonus's blink: each reports when it is done.
     void tmrLevel_Timer();
     void tmrMigCountLines_Timer();
 
@@ -118,6 +120,7 @@ class Game {
     void Press_Down();
 
     // --- The demo: one random press of the control pad per tick of tmrDemo ----------------
+    // It draws the delay until the next step, reported as demoStepped, before the press.
     void tmrDemo_Timer();
 
     // --- Start and end ----------------------------------------------------------------------
@@ -137,7 +140,8 @@ class Game {
     void Show_New_Game();
     // Before a restart: the score and the speed start from zero.
     void Prepare_Restart();
-    // While paused the tick stops, the pad is away and the arrow keys do nothing.
+    // While paused the tick stops (reported as gamePaused), the pad is away and the arrow keys
+    // do nothing.
     void Pause(bool paused);
     bool finishing() const { return finishing_; }
 

@@ -33,11 +33,6 @@ class GameView {
     virtual void drawFigure() = 0;
     virtual void drawNextFigure() = 0;
     virtual void drawFuture() = 0;
-
-    // The window's timers that tick into the rules' handlers.
-    virtual void setTimer(Timer timer, bool enabled) = 0;
-    // The delay until the timer's next tick, counted from now; 0 means as soon as possible.
-    virtual void setTimerInterval(Timer timer, int ms) = 0;
 };
 
 }  // namespace zelmora

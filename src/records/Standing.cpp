@@ -22,13 +22,13 @@ double Standing::scoreOfLine(const QString& line) {
     return lenientNumber(line.right(6).toStdString());
 }
 
-void Standing::Update_Place(int32_t lngResult, const std::vector<QString>& tableLines) {
-    if (intPlace_ == 0) return;
+bool Standing::Update_Place(int32_t lngResult, const std::vector<QString>& tableLines) {
+    if (intPlace_ == 0) return false;
     const auto lineScore = [&](int index) {
         return scoreOfLine(tableLines[static_cast<size_t>(index)]);
     };
     // A place beyond the given lines cannot be compared; it stays where it is.
-    if (static_cast<size_t>(intPlace_) > tableLines.size()) return;
+    if (static_cast<size_t>(intPlace_) > tableLines.size()) return false;
 
     while (intPlace_ > 0 && lngResult > lineScore(intPlace_ - 1)) {
         --intPlace_;
@@ -37,12 +37,11 @@ void Standing::Update_Place(int32_t lngResult, const std::vector<QString>& table
     if (intPlace_ > 0)
         view_.setCaption(Label::NextPlace,
                          "Next Place : +" + numberText(lineScore(intPlace_ - 1) - lngResult));
-    if (intPassed_ == 0) return;
+    if (intPassed_ == 0) return false;
     intPassed_ = 0;
 
     view_.selectTableLine(intPlace_);
     view_.setCaption(Label::Position, "Place # " + numberText(int64_t{intPlace_} + 1));
-    if (!view_.timerEnabled(Timer::MigMenuControls)) view_.setTimer(Timer::MigMenuControls, true);
     if (intPlace_ != 0) {
         view_.appendStatistic("...Place : " + numberText(int64_t{intPlace_} + 1), false);
     } else {
@@ -50,9 +49,10 @@ void Standing::Update_Place(int32_t lngResult, const std::vector<QString>& table
         view_.setLabelVisible(Label::NextPlace, false);
         view_.appendStatistic("...VICTORY !!!", false);
     }
+    return true;
 }
 
-void Standing::tmrMigMenuControls_Timer() {
+bool Standing::tmrMigMenuControls_Timer() {
     switch (intMigStep_) {
         case 0:
             view_.setMenuButtonColor(MenuButton::Pause, kGreen);
@@ -76,9 +76,9 @@ void Standing::tmrMigMenuControls_Timer() {
         default:
             view_.setMenuButtonColor(MenuButton::Exit, lngMenuColor_);
             intMigStep_ = 0;
-            view_.setTimer(Timer::MigMenuControls, false);
-            break;
+            return false;
     }
+    return true;
 }
 
 }  // namespace zelmora

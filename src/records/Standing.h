@@ -27,11 +27,13 @@ class Standing {
     // place caption while the table has fewer than 99 lines.
     void startGame(int lineCount);
 
-    // After every landing, with the running score in whole points.
-    void Update_Place(int32_t lngResult, const std::vector<QString>& tableLines);
+    // After every landing, with the running score in whole points. True when the score
+    // overtook an entry: the sweep over the menu buttons starts, unless it runs already.
+    [[nodiscard]] bool Update_Place(int32_t lngResult, const std::vector<QString>& tableLines);
 
-    // One tick of tmrMigMenuControls: the sweep over the four menu buttons.
-    void tmrMigMenuControls_Timer();
+    // One tick of tmrMigMenuControls: the sweep over the four menu buttons. False once the
+    // sweep is done and its timer is to stop.
+    [[nodiscard]] bool tmrMigMenuControls_Timer();
 
     // The score a list line ends with: its last six characters as a number.
     static double scoreOfLine(const QString& line);

@@ -10,8 +10,8 @@ namespace zelmora {
 // The four menu buttons that flash after the running score overtakes an entry.
 enum class MenuButton { Pause, Help, Demo, Exit };  // chkPause, chkHelp, chkDemo, chkExit
 
-// What the live standing shows. The label, statistics and timer operations have the same
-// signatures as in GameView, so the main window implements both with one set of methods.
+// What the live standing shows. The label and statistics operations have the same signatures as
+// in GameView, so the main window implements both with one set of methods.
 class StandingView {
   public:
     virtual ~StandingView() = default;
@@ -25,10 +25,6 @@ class StandingView {
     virtual void selectTableLine(int index) = 0;
     virtual void appendStatistic(std::string_view line, bool select) = 0;
     virtual void setMenuButtonColor(MenuButton button, Color color) = 0;
-
-    // Only Timer::MigMenuControls is used here.
-    virtual void setTimer(Timer timer, bool enabled) = 0;
-    virtual bool timerEnabled(Timer timer) const = 0;
 };
 
 }  // namespace zelmora

@@ -11,7 +11,7 @@ class CycleRig : public GameRig {
   public:
     CycleRig() {
         fillQueue();
-        view.timers[Timer::Down] = true;
+        events.gravity = true;
     }
     // The bar stands in column 10 with its lowest cell on row 30: the next fall step lands it.
     void barOnTheFloor() { place(kBar, 9, 27); }
@@ -141,7 +141,7 @@ TEST(CycleCases, ALandingScoresRowsTimeCellsAndTheZelmoraBonus) {
         std::vector<Sound> sounds{Sound::Down};
         if (c.rows > 0) sounds.push_back(Sound::DelLine);
         EXPECT_EQ(r.events.sounds, sounds);
-        EXPECT_EQ(r.view.timerEnabled(Timer::MigCountLines), c.rows > 0);
+        EXPECT_EQ(r.events.lineBonusBlinking, c.rows > 0);
         EXPECT_EQ(r.game.intFigures(), 1);
         EXPECT_EQ(r.game.intTime(), 0);
         EXPECT_EQ(r.game.lngTotalTime(), 195);
@@ -193,7 +193,7 @@ TEST_F(CycleTest, ALandingWithRowsStartsTheBlinkOverFromYellow) {
     fillRow(30, 10);
     barOnTheFloor();
     landNow();
-    ASSERT_TRUE(view.timerEnabled(Timer::MigCountLines));
+    ASSERT_TRUE(events.lineBonusBlinking);
     for (int t = 0; t < 3; ++t) game.tmrMigCountLines_Timer();
     ASSERT_EQ(view.foreColors[one], kBlack);
     ASSERT_EQ(game.intFlash(), 3);
@@ -203,27 +203,27 @@ TEST_F(CycleTest, ALandingWithRowsStartsTheBlinkOverFromYellow) {
     barOnTheFloor();
     landNow();
     EXPECT_EQ(game.intFlash(), 0);
-    EXPECT_TRUE(view.timerEnabled(Timer::MigCountLines));
+    EXPECT_TRUE(events.lineBonusBlinking);
     EXPECT_EQ(view.foreColors[one], kYellow);
     // Six steps from yellow again, ending yellow.
     for (Color c : {kBlack, kYellow, kBlack, kYellow, kBlack, kYellow}) {
         game.tmrMigCountLines_Timer();
         EXPECT_EQ(view.foreColors[one], c);
     }
-    EXPECT_FALSE(view.timerEnabled(Timer::MigCountLines));
+    EXPECT_FALSE(events.lineBonusBlinking);
 
     position.emptyWell();
     fillRow(30, 10);
     barOnTheFloor();
     landNow();
-    EXPECT_TRUE(view.timerEnabled(Timer::MigCountLines));
+    EXPECT_TRUE(events.lineBonusBlinking);
     game.tmrMigCountLines_Timer();
     EXPECT_EQ(view.foreColors[one], kBlack);
 }
 
 TEST_F(CycleTest, ALandingWithoutRowsLeavesTheLineBonusDisplayAlone) {
     position.blnMigCountLines(true);
-    view.timers[Timer::MigCountLines] = true;
+    events.lineBonusBlinking = true;
     position.intFlash(3);
     barOnTheFloor();
     landNow();
@@ -372,7 +372,7 @@ TEST_F(CycleTest, ANewFigureOverlappingTheWellEndsTheGameOnceAfterTheLandingIsCo
     barOnTheFloor();
     ASSERT_EQ(landNow(), TickOutcome::GameOver);
     // The tick reports the end once the landing is listed and drawn and the tick is stopped.
-    EXPECT_FALSE(view.timerEnabled(Timer::Down));
+    EXPECT_FALSE(events.gravity);
     EXPECT_EQ(view.statistics.size(), 1u);
     EXPECT_EQ(view.calls.back(), "drawFuture");
     EXPECT_EQ(game.lngResult(), tenthsToPoints(game.lngScore()));
@@ -383,11 +383,12 @@ TEST_F(CycleTest, ANewFigureOverlappingTheWellEndsTheGameOnceAfterTheLandingIsCo
     const FakeGameView seen = view;
     const FakeGameEvents heard = events;
     for (int t = 0; t < 500; ++t) ASSERT_EQ(game.tmrDown_Timer(), TickOutcome::Nothing) << t;
-    expectSameGame(game, view, over, seen);
+    expectSameGame(game, view, events, over, seen, heard);
     EXPECT_EQ(view.calls, seen.calls);
     EXPECT_EQ(events.sounds, heard.sounds);
     EXPECT_EQ(events.landings, heard.landings);
-    EXPECT_EQ(view.intervals, seen.intervals);
+    EXPECT_EQ(events.demoDelays, heard.demoDelays);
+    EXPECT_EQ(events.switches, heard.switches);
 }
 
 TEST_F(CycleTest, AFigureThatCannotFallAtItsFirstStepLandsWhereItWasPlaced) {

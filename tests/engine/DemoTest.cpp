@@ -79,8 +79,8 @@ TEST_F(DemoTest, EachStepDrawsItsDelayThenItsButtonAndPressesItAsTheKeysWould) {
 
         EXPECT_TRUE(random.script.empty());
         EXPECT_EQ(random.draws, 2 * n);
-        ASSERT_EQ(view.intervals.size(), static_cast<size_t>(n));
-        EXPECT_EQ(view.intervals.back(), std::make_pair(Timer::Demo, s.interval));
+        ASSERT_EQ(events.demoDelays.size(), static_cast<size_t>(n));
+        EXPECT_EQ(events.demoDelays.back(), s.interval);
 
         const Sound sound[] = {Sound::Left, Sound::Right, Sound::Rotate, Sound::Drop};
         EXPECT_EQ(events.sounds, std::vector<Sound>{sound[static_cast<int>(s.act)]});
@@ -99,7 +99,7 @@ TEST_F(DemoTest, EachStepDrawsItsDelayThenItsButtonAndPressesItAsTheKeysWould) {
         EXPECT_EQ(view.buttonColors[Button::Down], dropped ? kBlack : kRest);
     }
     EXPECT_EQ(game.Array_C(), well);
-    EXPECT_TRUE(view.timers.empty()) << "a step switches no timer on or off";
+    EXPECT_EQ(events.switches, 0) << "a step starts or stops no timer";
 }
 
 TEST_F(DemoTest, AStepIntoAWallChangesNothingButTheButtonsColour) {
@@ -149,12 +149,11 @@ TEST_F(DemoTest, TheDemoAlonePlaysAWholeGameToItsEndKeepingTheGameConsistent) {
         if (tick > 0 && tick % 64 == 0) clock.advance();  // 64 ticks a second
         nowUs = static_cast<int64_t>(tick) * 15'625;
         while (demoDueUs <= nowUs) {
-            const size_t written = view.intervals.size();
+            const size_t written = events.demoDelays.size();
             game.tmrDemo_Timer();
             ++steps;
-            ASSERT_EQ(view.intervals.size(), written + 1);
-            ASSERT_EQ(view.intervals.back().first, Timer::Demo);
-            const int ms = view.intervals.back().second;
+            ASSERT_EQ(events.demoDelays.size(), written + 1);
+            const int ms = events.demoDelays.back();
             ASSERT_GE(ms, 0);
             ASSERT_LE(ms, 750);
             demoDueUs += ms * 1000;

@@ -113,8 +113,9 @@ inline void assertConsistentGame(const Game& game, const ScoreLedger& ledger, Ti
 // The same in both games: what a player can see, and every counter that the next landing or tick
 // reads. lngScoreBefore, intLastLines and the flash counters carry over on purpose: each is set
 // again before anything reads it.
-inline void expectSameGame(const Game& actual, const FakeGameView& actualView, const Game& expected,
-                           const FakeGameView& expectedView) {
+inline void expectSameGame(const Game& actual, const FakeGameView& actualView,
+                           const FakeGameEvents& actualEvents, const Game& expected,
+                           const FakeGameView& expectedView, const FakeGameEvents& expectedEvents) {
 #define ZELMORA_EXPECT_SAME(field) EXPECT_EQ(actual.field, expected.field) << #field
     ZELMORA_EXPECT_SAME(Array_C());
     ZELMORA_EXPECT_SAME(bytMaxX());
@@ -167,7 +168,7 @@ inline void expectSameGame(const Game& actual, const FakeGameView& actualView, c
     }
     EXPECT_EQ(actualView.buttonColors, expectedView.buttonColors);
     EXPECT_EQ(actualView.dropEnabled, expectedView.dropEnabled);
-    EXPECT_EQ(actualView.timerEnabled(Timer::Down), expectedView.timerEnabled(Timer::Down));
+    EXPECT_EQ(actualEvents.gravity, expectedEvents.gravity);
     EXPECT_EQ(actualView.controlPadVisible, expectedView.controlPadVisible);
     EXPECT_EQ(actualView.statistics, expectedView.statistics);
     EXPECT_EQ(actualView.selectedStatistic, expectedView.selectedStatistic);

@@ -28,12 +28,13 @@ TEST_F(LevelTest, TheRemainingRowsShowAsDigitsAndTheNinthRaisesTheLevel) {
     EXPECT_EQ(game.intLines(), 0);
     EXPECT_EQ(view.caption(Label::Level), "Level # 1");
     EXPECT_EQ(view.statistics, (std::vector<std::string>{"...Level # 1", "...Score : 1234"}));
-    EXPECT_TRUE(view.timerEnabled(Timer::Level));
+    EXPECT_TRUE(events.levelFlashing);
 }
 
 TEST_F(LevelTest, TheNinthRowOfEveryLevelRaisesItUpToLevel10) {
     for (int16_t level = 0; level <= 10; ++level) {
         view = FakeGameView{};
+        events = FakeGameEvents{};
         position.intLevel(level);
         position.intSpeed(static_cast<int16_t>(15 * level));
         position.intLines(8);
@@ -44,7 +45,7 @@ TEST_F(LevelTest, TheNinthRowOfEveryLevelRaisesItUpToLevel10) {
         EXPECT_EQ(view.caption(Label::Level),
                   level < 10 ? "Level # " + std::to_string(expected) : "")
             << level;
-        EXPECT_EQ(view.timerEnabled(Timer::Level), level < 10) << level;
+        EXPECT_EQ(events.levelFlashing, level < 10) << level;
     }
 }
 
@@ -87,17 +88,17 @@ TEST_F(LevelTest, TheScoreLineOfALevelChangeLeavesOutTheLandingThatCausedIt) {
 
 TEST_F(LevelTest, TheLevelLabelFlashesTenRandomColoursAndSettlesOnItsLevelsColour) {
     position.intLevel(3);
-    view.timers[Timer::Level] = true;
+    events.levelFlashing = true;
     const float draws[] = {0.0f, 0.03f, 0.04f, 0.5f, 0.9f, 0.97f, 0.99f, 0.1f, 0.2f, 0.3f, 0.4f};
     const size_t colours[] = {0, 0, 1, 8, 13, 15, 15, 2, 3, 5, 6};
     for (size_t t = 0; t < 10; ++t) {
         random.script = {draws[t]};
         game.tmrLevel_Timer();
         EXPECT_EQ(view.foreColors[Label::Level], kPalette[colours[t]]) << t;
-        EXPECT_TRUE(view.timerEnabled(Timer::Level));
+        EXPECT_TRUE(events.levelFlashing);
     }
     game.tmrLevel_Timer();
-    EXPECT_FALSE(view.timerEnabled(Timer::Level));
+    EXPECT_FALSE(events.levelFlashing);
     EXPECT_EQ(view.foreColors[Label::Level], kPalette[4]);
     EXPECT_EQ(game.intLevelFlash(), 0);
 }
@@ -105,15 +106,15 @@ TEST_F(LevelTest, TheLevelLabelFlashesTenRandomColoursAndSettlesOnItsLevelsColou
 TEST_F(LevelTest, TheLineBonusLabelBlinksThreeTimesAndEndsYellow) {
     position.intLastLines(3);
     position.blnMigCountLines(true);
-    view.timers[Timer::MigCountLines] = true;
+    events.lineBonusBlinking = true;
     position.lngCountLinesColor(3, kYellow);
     const Color expected[] = {kBlack, kYellow, kBlack, kYellow, kBlack, kYellow};
     for (Color c : expected) {
-        EXPECT_TRUE(view.timerEnabled(Timer::MigCountLines));
+        EXPECT_TRUE(events.lineBonusBlinking);
         game.tmrMigCountLines_Timer();
         EXPECT_EQ(view.foreColors[countLinesLabel(3)], c);
     }
-    EXPECT_FALSE(view.timerEnabled(Timer::MigCountLines));
+    EXPECT_FALSE(events.lineBonusBlinking);
     EXPECT_EQ(game.intFlash(), 0);
     EXPECT_EQ(game.intFlashIndex(), 3);
 }

@@ -30,7 +30,7 @@ TEST_F(StartTest, TheStartRunsItsStepsInOrderAndLeavesAFreshGame) {
     EXPECT_EQ(view.foreColors[Label::Level], kPalette[1]);
     EXPECT_EQ(view.caption(Label::Remain), "");
     EXPECT_TRUE(view.visible[Label::NextPlace]);
-    EXPECT_TRUE(view.timerEnabled(Timer::Down));
+    EXPECT_TRUE(events.gravity);
     EXPECT_TRUE(view.controlPadVisible);
     EXPECT_TRUE(game.blnGame());
     EXPECT_TRUE(view.dropEnabled);
@@ -77,7 +77,7 @@ TEST_F(StartTest, TheClockStirsTheGeneratorBeforeTheButtonAndCircleColoursAreDra
 
 TEST_F(StartTest, AStartWhilePausedWaitsForThePauseToEnd) {
     startGame(game, true);
-    EXPECT_FALSE(view.timerEnabled(Timer::Down));
+    EXPECT_FALSE(events.gravity);
     EXPECT_FALSE(view.controlPadVisible);
     EXPECT_TRUE(game.blnGame()) << "the arrow keys act at every start";
 }
@@ -133,7 +133,7 @@ TEST_F(StartTest, ARestartedGameIsTheSameAsAFreshOneInEveryCounterAndCaption) {
     // landing and the next one announced; then a figure that ends the game.
     random.script = start;
     startGame(game);
-    view.timers[Timer::Down] = true;
+    events.gravity = true;
     position.intLines(8);
     position.intFigures(40);
     position.slot(1, FigureSlot{std::string(kPatterns[2]), 41234, true});
@@ -162,9 +162,9 @@ TEST_F(StartTest, ARestartedGameIsTheSameAsAFreshOneInEveryCounterAndCaption) {
     startGame(fresh.game);
 
     // Both as they stand after the start and after their first tick.
-    expectSameGame(game, view, fresh.game, fresh.view);
+    expectSameGame(game, view, events, fresh.game, fresh.view, fresh.events);
     EXPECT_EQ(game.tmrDown_Timer(), fresh.game.tmrDown_Timer());
-    expectSameGame(game, view, fresh.game, fresh.view);
+    expectSameGame(game, view, events, fresh.game, fresh.view, fresh.events);
 }
 
 // A deterministic player: a few moves between ticks, drops now and then.

@@ -2,14 +2,13 @@
 
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/GameView.h"
 
 namespace zelmora {
 
-// Records what the game shows; a test reads a label's colour or a timer's state from it.
+// Records what the game shows; a test reads a label's colour or a button's from it.
 class FakeGameView : public GameView {
   public:
     std::map<Label, std::string> captions;
@@ -20,9 +19,7 @@ class FakeGameView : public GameView {
     bool controlPadVisible = true;
     std::vector<std::string> statistics;
     int selectedStatistic = -1;
-    std::map<Timer, bool> timers;
-    std::vector<std::pair<Timer, int>> intervals;  // every interval written, in order
-    std::vector<std::string> calls;                // the paints, in order
+    std::vector<std::string> calls;  // the paints, in order
 
     std::string caption(Label label) const {
         const auto it = captions.find(label);
@@ -31,10 +28,6 @@ class FakeGameView : public GameView {
     Color foreColor(Label label) const {
         const auto it = foreColors.find(label);
         return it == foreColors.end() ? kBlack : it->second;
-    }
-    bool timerEnabled(Timer timer) const {
-        const auto it = timers.find(timer);
-        return it != timers.end() && it->second;
     }
     int count(const std::string& call) const {
         int n = 0;
@@ -57,8 +50,6 @@ class FakeGameView : public GameView {
     void drawFigure() override { calls.push_back("drawFigure"); }
     void drawNextFigure() override { calls.push_back("drawNextFigure"); }
     void drawFuture() override { calls.push_back("drawFuture"); }
-    void setTimer(Timer timer, bool enabled) override { timers[timer] = enabled; }
-    void setTimerInterval(Timer timer, int ms) override { intervals.emplace_back(timer, ms); }
 };
 
 }  // namespace zelmora

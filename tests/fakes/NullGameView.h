@@ -19,8 +19,6 @@ class NullGameView final : public GameView {
     void drawFigure() override {}
     void drawNextFigure() override {}
     void drawFuture() override {}
-    void setTimer(Timer, bool) override {}
-    void setTimerInterval(Timer, int) override {}
 };
 
 }  // namespace zelmora

@@ -24,9 +24,6 @@ class QuietView final : public zelmora::StandingView {
     void selectTableLine(int) override {}
     void appendStatistic(std::string_view, bool) override {}
     void setMenuButtonColor(zelmora::MenuButton, zelmora::Color) override {}
-    void setTimer(zelmora::Timer, bool on) override { sweeping = on; }
-    bool timerEnabled(zelmora::Timer) const override { return sweeping; }
-    bool sweeping = false;
 };
 
 }  // namespace
@@ -68,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t result = size >= 4 ? static_cast<int32_t>(data[0] | data[1] << 8 | data[2] << 16 |
                                                             static_cast<uint32_t>(data[3]) << 24)
                                      : 0;
-    standing.Update_Place(result, lines);
-    for (int tick = 0; tick < 5; ++tick) standing.tmrMigMenuControls_Timer();
+    static_cast<void>(standing.Update_Place(result, lines));
+    for (int tick = 0; tick < 5; ++tick) static_cast<void>(standing.tmrMigMenuControls_Timer());
 
     // The typed name is taken from the input too: any text, also what the code page lacks.
     const QString typed = QString::fromUtf8(reinterpret_cast<const char*>(data),

@@ -30,13 +30,6 @@ class RecordingView final : public StandingView {
         events.push_back("stat " + std::string(line));
     }
     void setMenuButtonColor(MenuButton button, Color color) override { buttons[button] = color; }
-    void setTimer(Timer timer, bool enabled) override {
-        if (timer == Timer::MigMenuControls) sweeping = enabled;
-        events.push_back(enabled ? "sweep on" : "sweep off");
-    }
-    bool timerEnabled(Timer timer) const override {
-        return timer == Timer::MigMenuControls && sweeping;
-    }
 
     static std::string name(Label label) {
         return label == Label::Position ? "position" : label == Label::NextPlace ? "next" : "other";
@@ -45,7 +38,6 @@ class RecordingView final : public StandingView {
     std::vector<std::string> events;
     std::map<Label, std::string> captions;
     std::map<MenuButton, Color> buttons;
-    bool sweeping = false;
 };
 
 std::vector<QString> tableLines(const std::vector<double>& scores) {
@@ -65,15 +57,25 @@ class LiveStanding : public ::testing::Test {
         standing.startGame(static_cast<int>(lines.size()));
         view.events.clear();
     }
+    // A landing, with the sweep's timer kept as the game's controller keeps it: started on an
+    // overtaking unless it runs, stopped when a tick says the sweep is done. A start of the sweep
+    // is listed first.
     Events update(int32_t result) {
         view.events.clear();
-        standing.Update_Place(result, lines);
+        if (standing.Update_Place(result, lines) && !sweeping) {
+            sweeping = true;
+            view.events.insert(view.events.begin(), "sweep on");
+        }
         return view.events;
+    }
+    void sweepTick() {
+        if (!standing.tmrMigMenuControls_Timer()) sweeping = false;
     }
 
     RecordingView view;
     Standing standing{view};
     std::vector<QString> lines;
+    bool sweeping = false;
 };
 
 TEST_F(LiveStanding, TheStartShowsThePlaceBelowTheTableWhileItHasFewerThan99Lines) {
@@ -95,7 +97,7 @@ TEST_F(LiveStanding, AnEmptyTableGivesFirstPlaceAndNeverAVictory) {
 TEST_F(LiveStanding, AnEqualScoreDoesNotOvertakeAndOneMorePointIsTheVictory) {
     start({100});
     EXPECT_EQ(update(100), (Events{"next = Next Place : +0"}));
-    EXPECT_EQ(update(101), (Events{"select 0", "position = Place # 1", "sweep on",
+    EXPECT_EQ(update(101), (Events{"sweep on", "select 0", "position = Place # 1",
                                    "position colour " + std::to_string(0x00FFFF00), "next hidden",
                                    "stat ...VICTORY !!!"}));
     EXPECT_EQ(update(5000), Events{});
@@ -104,8 +106,8 @@ TEST_F(LiveStanding, AnEqualScoreDoesNotOvertakeAndOneMorePointIsTheVictory) {
 TEST_F(LiveStanding, AClimbOverSeveralEntriesGivesOneSelectionCaptionAndStatisticsLine) {
     start({500, 400, 300, 200, 100});
     EXPECT_EQ(update(50), (Events{"next = Next Place : +50"}));
-    EXPECT_EQ(update(350), (Events{"next = Next Place : +50", "select 2", "position = Place # 3",
-                                   "sweep on", "stat ...Place : 3"}));
+    EXPECT_EQ(update(350), (Events{"sweep on", "next = Next Place : +50", "select 2",
+                                   "position = Place # 3", "stat ...Place : 3"}));
     EXPECT_EQ(standing.intPlace(), 2);
     // A sweep already under way is not started again.
     EXPECT_EQ(update(450), (Events{"next = Next Place : +50", "select 1", "position = Place # 2",
@@ -149,7 +151,7 @@ TEST_F(LiveStanding, TheSweepLightsTheMenuButtonsLeftToRightAndEndsOnTheFifthTic
     standing.setMenuColor(normal);
     start({100});
     update(200);
-    ASSERT_TRUE(view.sweeping);
+    ASSERT_TRUE(sweeping);
     using B = MenuButton;
     const std::map<B, Color> expected[] = {
         {{B::Pause, kGreen}},
@@ -159,12 +161,12 @@ TEST_F(LiveStanding, TheSweepLightsTheMenuButtonsLeftToRightAndEndsOnTheFifthTic
         {{B::Pause, normal}, {B::Help, normal}, {B::Demo, normal}, {B::Exit, normal}},
     };
     for (int tick = 0; tick < 5; ++tick) {
-        EXPECT_TRUE(view.sweeping) << tick;
-        standing.tmrMigMenuControls_Timer();
+        EXPECT_TRUE(sweeping) << tick;
+        sweepTick();
         EXPECT_EQ(view.buttons, expected[tick]) << tick;
         EXPECT_EQ(standing.intMigStep(), (tick + 1) % 5);
     }
-    EXPECT_FALSE(view.sweeping);
+    EXPECT_FALSE(sweeping);
 }
 
 }  // namespace

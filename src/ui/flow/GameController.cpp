@@ -141,7 +141,40 @@ void GameController::soundPlayed(Sound sound) {
 }
 
 void GameController::figureLanded(int32_t score) {
-    standing_->Update_Place(score, tableLines_);
+    // An overtaking sweeps the menu buttons; one that comes during a sweep joins it.
+    if (standing_->Update_Place(score, tableLines_) &&
+        !window_->timerEnabled(Timer::MigMenuControls))
+        window_->setTimer(Timer::MigMenuControls, true);
+}
+
+// --- The schedule -------------------------------------------------------------------------------
+
+void GameController::levelRose(int16_t) {
+    window_->setTimer(Timer::Level, true);
+}
+
+void GameController::levelFlashDone() {
+    window_->setTimer(Timer::Level, false);
+}
+
+void GameController::lineBonusBlinks() {
+    window_->setTimer(Timer::MigCountLines, true);
+}
+
+void GameController::lineBonusBlinkDone() {
+    window_->setTimer(Timer::MigCountLines, false);
+}
+
+void GameController::gamePaused(bool paused) {
+    window_->setTimer(Timer::Down, !paused);
+}
+
+void GameController::gameOver() {
+    window_->setTimer(Timer::Down, false);
+}
+
+void GameController::demoStepped(int32_t delayMs) {
+    window_->setTimerInterval(Timer::Demo, delayMs);
 }
 
 // The control pad: a press moves, a release resets the colours and hands the focus back.
@@ -191,7 +224,8 @@ void GameController::timerTicked(Timer timer) {
             game_->tmrMigCountLines_Timer();
             break;
         case Timer::MigMenuControls:
-            standing_->tmrMigMenuControls_Timer();
+            if (!standing_->tmrMigMenuControls_Timer())
+                window_->setTimer(Timer::MigMenuControls, false);
             break;
         case Timer::Demo:
             game_->tmrDemo_Timer();

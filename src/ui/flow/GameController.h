@@ -33,6 +33,10 @@ class RandomSource;
 // what the player does there and its timers' ticks it reports by signals, which the controller
 // turns into the handlers of the game, the standing and the help tour.
 //
+// The controller keeps the schedule: it alone switches the window's timers (tmrDown, tmrLevel,
+// tmrMigCountLines, tmrMigMenuControls, tmrDemo) and routes their ticks. The game and the
+// standing switch none; they report what happened that starts or stops one.
+//
 // The folder and the three hooks below may be replaced between the construction and Form_Load;
 // the records and settings files are opened in the folder on first use.
 class GameController : public QObject, public GameEvents {
@@ -60,6 +64,14 @@ class GameController : public QObject, public GameEvents {
     // standing against the records list.
     void soundPlayed(Sound sound) override;
     void figureLanded(int32_t score) override;
+    // GameEvents of the schedule: each switches the timer it concerns.
+    void levelRose(int16_t level) override;
+    void levelFlashDone() override;
+    void lineBonusBlinks() override;
+    void lineBonusBlinkDone() override;
+    void gamePaused(bool paused) override;
+    void gameOver() override;
+    void demoStepped(int32_t delayMs) override;
 
     // The real dialogs and the end of the process by default, replaceable so a test can answer
     // and survive.

@@ -38,11 +38,5 @@ void GameViewRelay::drawNextFigure() {
 void GameViewRelay::drawFuture() {
     if (view_) view_->drawFuture();
 }
-void GameViewRelay::setTimer(Timer timer, bool enabled) {
-    if (view_) view_->setTimer(timer, enabled);
-}
-void GameViewRelay::setTimerInterval(Timer timer, int ms) {
-    if (view_) view_->setTimerInterval(timer, ms);
-}
 
 }  // namespace zelmora

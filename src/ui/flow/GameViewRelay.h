@@ -23,8 +23,6 @@ class GameViewRelay final : public GameView {
     void drawFigure() override;
     void drawNextFigure() override;
     void drawFuture() override;
-    void setTimer(Timer timer, bool enabled) override;
-    void setTimerInterval(Timer timer, int ms) override;
 
   private:
     GameView* view_ = nullptr;

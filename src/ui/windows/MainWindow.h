@@ -96,11 +96,15 @@ class MainWindow : public QWidget, public GameView, public StandingView {
     void drawFigure() override { Draw_Figure(); }
     void drawNextFigure() override;
     void drawFuture() override;
-    void setTimer(Timer timer, bool enabled) override;
-    void setTimerInterval(Timer timer, int ms) override;
 
-    // StandingView (the label, statistics and timer operations are shared with GameView)
-    bool timerEnabled(Timer timer) const override;
+    // The window's timers, switched by the game's controller, which keeps the schedule; their
+    // ticks come out as timerTicked. An interval is the delay until the timer's next tick,
+    // counted from now; 0 means as soon as possible.
+    void setTimer(Timer timer, bool enabled);
+    bool timerEnabled(Timer timer) const;
+    void setTimerInterval(Timer timer, int ms);
+
+    // StandingView (the label and statistics operations are shared with GameView)
     void selectTableLine(int index) override;
     void setMenuButtonColor(MenuButton button, Color color) override;
 
