@@ -27,8 +27,6 @@ inline constexpr Label countLinesLabel(int n) {
 // The control pad.
 enum class Button { Rotate, Left, Right, Down };  // cmdRotate(0), cmdLeftRight(0), (2), cmdDown
 
-enum class Timer { Down, Level, MigCountLines, MigMenuControls, Demo };
-
 // Numbered as the help tour numbers them.
 enum class Sound { Zelmora = 1, Down, Left, Right, Rotate, Drop, DelLine };
 

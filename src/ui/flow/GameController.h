@@ -17,6 +17,7 @@
 #include "settings/SettingsFile.h"
 #include "ui/flow/GameViewRelay.h"
 #include "ui/flow/WindowSettings.h"
+#include "ui/windows/WindowTimers.h"
 
 namespace zelmora {
 

@@ -12,6 +12,7 @@
 #include "ui/widgets/WellPainter.h"
 #include "ui/windows/MainWindowControls.h"
 #include "ui/windows/SideWindows.h"
+#include "ui/windows/WindowTimers.h"
 
 class QListWidget;
 
