@@ -16,14 +16,11 @@
 
 namespace {
 
-class QuietView final : public zelmora::StandingView {
+class QuietView final : public zelmora::StandingEvents {
   public:
-    void setCaption(zelmora::Label, std::string_view) override {}
-    void setForeColor(zelmora::Label, zelmora::Color) override {}
-    void setLabelVisible(zelmora::Label, bool) override {}
-    void selectTableLine(int) override {}
-    void appendStatistic(std::string_view, bool) override {}
-    void setMenuButtonColor(zelmora::MenuButton, zelmora::Color) override {}
+    void placeAtStart(int16_t) override {}
+    void nextPlaceAhead(double) override {}
+    void placeTaken(int16_t) override {}
 };
 
 }  // namespace
@@ -66,7 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                             static_cast<uint32_t>(data[3]) << 24)
                                      : 0;
     static_cast<void>(standing.Update_Place(result, lines));
-    for (int tick = 0; tick < 5; ++tick) static_cast<void>(standing.tmrMigMenuControls_Timer());
 
     // The typed name is taken from the input too: any text, also what the code page lacks.
     const QString typed = QString::fromUtf8(reinterpret_cast<const char*>(data),

@@ -1,43 +1,26 @@
 #include <gtest/gtest.h>
 
-#include <map>
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/Numeric.h"
 #include "records/RecordsTable.h"
 #include "records/Standing.h"
 
 namespace zelmora {
 namespace {
 
-// Records what the standing shows, one event a line.
-class RecordingView final : public StandingView {
+// Records what the standing reports, one event a line.
+class RecordingEvents final : public StandingEvents {
   public:
-    void setCaption(Label label, std::string_view text) override {
-        captions[label] = std::string(text);
-        events.push_back(name(label) + " = " + std::string(text));
+    void placeAtStart(int16_t place) override {
+        events.push_back("start " + std::to_string(place));
     }
-    void setForeColor(Label label, Color color) override {
-        events.push_back(name(label) + " colour " + std::to_string(color));
-    }
-    void setLabelVisible(Label label, bool visible) override {
-        events.push_back(name(label) + (visible ? " shown" : " hidden"));
-    }
-    void selectTableLine(int index) override {
-        events.push_back("select " + std::to_string(index));
-    }
-    void appendStatistic(std::string_view line, bool) override {
-        events.push_back("stat " + std::string(line));
-    }
-    void setMenuButtonColor(MenuButton button, Color color) override { buttons[button] = color; }
-
-    static std::string name(Label label) {
-        return label == Label::Position ? "position" : label == Label::NextPlace ? "next" : "other";
-    }
+    void nextPlaceAhead(double points) override { events.push_back("ahead " + numberText(points)); }
+    void placeTaken(int16_t place) override { events.push_back("taken " + std::to_string(place)); }
 
     std::vector<std::string> events;
-    std::map<Label, std::string> captions;
-    std::map<MenuButton, Color> buttons;
 };
 
 std::vector<QString> tableLines(const std::vector<double>& scores) {
@@ -68,23 +51,20 @@ class LiveStanding : public ::testing::Test {
         }
         return view.events;
     }
-    void sweepTick() {
-        if (!standing.tmrMigMenuControls_Timer()) sweeping = false;
-    }
 
-    RecordingView view;
+    RecordingEvents view;
     Standing standing{view};
     std::vector<QString> lines;
     bool sweeping = false;
 };
 
-TEST_F(LiveStanding, TheStartShowsThePlaceBelowTheTableWhileItHasFewerThan99Lines) {
-    const std::pair<int, std::string> cases[] = {
-        {0, "Place # 1"}, {1, "Place # 2"}, {98, "Place # 99"}, {99, ""}, {150, ""}};
-    for (const auto& [count, caption] : cases) {
+TEST_F(LiveStanding, TheStartPlacesTheScoreBelowEveryEntry) {
+    for (int count : {0, 1, 98, 99, 150, 40000}) {
+        view.events.clear();
         standing.startGame(count);
-        EXPECT_EQ(standing.intPlace(), count);
-        EXPECT_EQ(view.captions[Label::Position], caption) << count;
+        const int16_t place = static_cast<int16_t>(std::min(count, 32767));
+        EXPECT_EQ(standing.intPlace(), place);
+        EXPECT_EQ(view.events, Events{"start " + std::to_string(place)}) << count;
     }
 }
 
@@ -96,24 +76,20 @@ TEST_F(LiveStanding, AnEmptyTableGivesFirstPlaceAndNeverAVictory) {
 
 TEST_F(LiveStanding, AnEqualScoreDoesNotOvertakeAndOneMorePointIsTheVictory) {
     start({100});
-    EXPECT_EQ(update(100), (Events{"next = Next Place : +0"}));
-    EXPECT_EQ(update(101), (Events{"sweep on", "select 0", "position = Place # 1",
-                                   "position colour " + std::to_string(0x00FFFF00), "next hidden",
-                                   "stat ...VICTORY !!!"}));
+    EXPECT_EQ(update(100), (Events{"ahead 0"}));
+    EXPECT_EQ(update(101), (Events{"sweep on", "taken 0"}));
     EXPECT_EQ(update(5000), Events{});
 }
 
 TEST_F(LiveStanding, AClimbOverSeveralEntriesGivesOneSelectionCaptionAndStatisticsLine) {
     start({500, 400, 300, 200, 100});
-    EXPECT_EQ(update(50), (Events{"next = Next Place : +50"}));
-    EXPECT_EQ(update(350), (Events{"sweep on", "next = Next Place : +50", "select 2",
-                                   "position = Place # 3", "stat ...Place : 3"}));
+    EXPECT_EQ(update(50), (Events{"ahead 50"}));
+    EXPECT_EQ(update(350), (Events{"sweep on", "ahead 50", "taken 2"}));
     EXPECT_EQ(standing.intPlace(), 2);
     // A sweep already under way is not started again.
-    EXPECT_EQ(update(450), (Events{"next = Next Place : +50", "select 1", "position = Place # 2",
-                                   "stat ...Place : 2"}));
-    EXPECT_EQ(update(460), (Events{"next = Next Place : +40"}));
-    EXPECT_EQ(update(900).back(), "stat ...VICTORY !!!");
+    EXPECT_EQ(update(450), (Events{"ahead 50", "taken 1"}));
+    EXPECT_EQ(update(460), (Events{"ahead 40"}));
+    EXPECT_EQ(update(900).back(), "taken 0");
     EXPECT_EQ(standing.intPlace(), 0);
 }
 
@@ -122,51 +98,26 @@ TEST_F(LiveStanding, AFullTableShowsNoPlaceUntilItsLastEntryIsOvertaken) {
     for (int i = 0; i < 99; ++i) scores.push_back(1000 - 10 * i);
     lines = tableLines(scores);
     standing.startGame(99);
-    EXPECT_EQ(view.captions[Label::Position], "");
-    update(19);
-    EXPECT_EQ(view.captions[Label::Position], "");
-    update(21);
-    EXPECT_EQ(view.captions[Label::Position], "Place # 99");
+    EXPECT_EQ(view.events, Events{"start 99"});
+    EXPECT_EQ(update(19), Events{"ahead 1"});
+    EXPECT_EQ(update(21), (Events{"sweep on", "ahead 9", "taken 98"}));
 }
 
 TEST_F(LiveStanding, ScoresAreComparedByTheLastSixCharactersOfTheirLine) {
     start({1234567, 10});
     EXPECT_DOUBLE_EQ(Standing::scoreOfLine(lines[0]), 234567);
-    EXPECT_EQ(update(300000).back(), "stat ...VICTORY !!!");
+    EXPECT_EQ(update(300000).back(), "taken 0");
     // A long edited name can leave no number in the tail: it counts as 0.
     lines = {QStringLiteral("1. AVeryLongNameIndeed7")};
     standing.startGame(1);
     EXPECT_DOUBLE_EQ(Standing::scoreOfLine(lines[0]), 0);
-    EXPECT_EQ(update(1).back(), "stat ...VICTORY !!!");
+    EXPECT_EQ(update(1).back(), "taken 0");
 }
 
 TEST_F(LiveStanding, FewerLinesThanThePlaceAreNeverRead) {
     lines = tableLines({100});
     standing.startGame(3);
     EXPECT_EQ(update(1000), Events{});
-}
-
-TEST_F(LiveStanding, TheSweepLightsTheMenuButtonsLeftToRightAndEndsOnTheFifthTick) {
-    constexpr Color normal = 0x000000C0;
-    standing.setMenuColor(normal);
-    start({100});
-    update(200);
-    ASSERT_TRUE(sweeping);
-    using B = MenuButton;
-    const std::map<B, Color> expected[] = {
-        {{B::Pause, kGreen}},
-        {{B::Pause, normal}, {B::Help, kGreen}},
-        {{B::Pause, normal}, {B::Help, normal}, {B::Demo, kGreen}},
-        {{B::Pause, normal}, {B::Help, normal}, {B::Demo, normal}, {B::Exit, kGreen}},
-        {{B::Pause, normal}, {B::Help, normal}, {B::Demo, normal}, {B::Exit, normal}},
-    };
-    for (int tick = 0; tick < 5; ++tick) {
-        EXPECT_TRUE(sweeping) << tick;
-        sweepTick();
-        EXPECT_EQ(view.buttons, expected[tick]) << tick;
-        EXPECT_EQ(standing.intMigStep(), (tick + 1) % 5);
-    }
-    EXPECT_FALSE(sweeping);
 }
 
 }  // namespace

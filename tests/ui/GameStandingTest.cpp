@@ -60,7 +60,7 @@ TEST_F(GameStandingTest, OvertakingMarksTheTableAndFlashesTheMenu) {
     EXPECT_TRUE(ui().tmrMigMenuControls->isEnabled());
 
     // One sweep: the four buttons light up in turn and end in their own colour.
-    const Color menu = controller->standing().lngMenuColor();
+    const Color menu = controller->standingPresenter().lngMenuColor();
     const ControlTable& t = window->controls();
     const std::vector<std::vector<Color>> sweep = {
         {kGreen, menu, menu, menu}, {menu, kGreen, menu, menu}, {menu, menu, kGreen, menu},

@@ -35,8 +35,9 @@ class TimerTicksTest : public MainWindowFixture {
         position().intLevelFlash(0).intFlash(0).intTicks(0);
     }
     Progress progress() {
-        return {game().intLevelFlash(), game().intFlash(), controller->standing().intMigStep(),
-                ui().tmrDemo->interval(), game().intTicks()};
+        return {game().intLevelFlash(), game().intFlash(),
+                controller->standingPresenter().intMigStep(), ui().tmrDemo->interval(),
+                game().intTicks()};
     }
 };
 

@@ -32,7 +32,8 @@ GameController::GameController(RandomSource* random, Clock* clock) {
     game_ = std::make_unique<Game>(view_, *this, *random, *clock_);
     window_ = std::make_unique<MainWindow>(std::as_const(*game_));
     view_.bind(window_.get());
-    standing_ = std::make_unique<Standing>(*window_);
+    standingPresenter_ = std::make_unique<StandingPresenter>(*window_);
+    standing_ = std::make_unique<Standing>(*standingPresenter_);
     tour_ = std::make_unique<HelpTour>(*window_, *random, sounds_);
     windowSettings_ = std::make_unique<WindowSettings>(*window_);
     // The sounds outlive the window: without it they are silent.
@@ -92,7 +93,7 @@ void GameController::Start_Game() {
     MainWindow& w = *window_;
     Game& g = *game_;
     QDir::setCurrent(programFolder);
-    standing_->setMenuColor(w.menuColor());
+    standingPresenter_->setMenuColor(w.menuColor());
     w.untickDemo();
     w.setTimer(Timer::Demo, false);
     g.New_Well();
@@ -224,7 +225,7 @@ void GameController::timerTicked(Timer timer) {
             game_->tmrMigCountLines_Timer();
             break;
         case Timer::MigMenuControls:
-            if (!standing_->tmrMigMenuControls_Timer())
+            if (!standingPresenter_->tmrMigMenuControls_Timer())
                 window_->setTimer(Timer::MigMenuControls, false);
             break;
         case Timer::Demo:

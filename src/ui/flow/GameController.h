@@ -16,6 +16,7 @@
 #include "records/Standing.h"
 #include "settings/SettingsFile.h"
 #include "ui/flow/GameViewRelay.h"
+#include "ui/flow/StandingPresenter.h"
 #include "ui/flow/WindowSettings.h"
 #include "ui/windows/WindowTimers.h"
 
@@ -88,6 +89,7 @@ class GameController : public QObject, public GameEvents {
     HelpTour& helpTour() { return *tour_; }
     SoundSet& sounds() { return sounds_; }
     const Standing& standing() const { return *standing_; }
+    const StandingPresenter& standingPresenter() const { return *standingPresenter_; }
     RecordsTable& recordsTable();
 
   private:
@@ -120,6 +122,7 @@ class GameController : public QObject, public GameEvents {
     GameViewRelay view_;
     std::unique_ptr<Game> game_;
     std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<StandingPresenter> standingPresenter_;
     std::unique_ptr<Standing> standing_;
     std::unique_ptr<HelpTour> tour_;
     std::unique_ptr<WindowSettings> windowSettings_;

@@ -7,7 +7,6 @@
 
 #include "engine/Game.h"
 #include "engine/GameView.h"
-#include "records/StandingView.h"
 #include "ui/widgets/ControlTable.h"
 #include "ui/widgets/WellPainter.h"
 #include "ui/windows/MainWindowControls.h"
@@ -18,11 +17,14 @@ class QListWidget;
 
 namespace zelmora {
 
+// The four menu buttons that flash after the running score overtakes an entry.
+enum class MenuButton { Pause, Help, Demo, Exit };  // chkPause, chkHelp, chkDemo, chkExit
+
 // The game's main window: the well, the next figure, the score displays, the control pad, the
 // menu and the switches of the side windows. It draws the game it is given, lines the side
 // windows up beside itself and keeps its one size and place; what the player does in it, and
 // what its timers and the game ask of the flow, it reports by signals.
-class MainWindow : public QWidget, public GameView, public StandingView {
+class MainWindow : public QWidget, public GameView {
     Q_OBJECT
   public:
     explicit MainWindow(const Game& game);
@@ -105,9 +107,10 @@ class MainWindow : public QWidget, public GameView, public StandingView {
     bool timerEnabled(Timer timer) const;
     void setTimerInterval(Timer timer, int ms);
 
-    // StandingView (the label and statistics operations are shared with GameView)
-    void selectTableLine(int index) override;
-    void setMenuButtonColor(MenuButton button, Color color) override;
+    // What the live standing shows besides the labels: the records list's line (0-based)
+    // selected, and a menu button's back colour.
+    void selectTableLine(int index);
+    void setMenuButtonColor(MenuButton button, Color color);
 
   signals:
     // Esc or an arrow, before any control sees it, as a virtual-key code.
