@@ -435,6 +435,21 @@ void Game::Prepare_Restart() {
     intSpeed_ = 0;
 }
 
+void Game::Start(StartSteps& steps) {
+    New_Well();
+    steps.wellEmptied();
+    New_Colors();
+    steps.colorsDrawn();
+    Pause(steps.paused());
+    New_Counters();
+    // Between the emptied well and the deal: the layout paints the spawn place.
+    steps.countersReset();
+    Deal_First_Figures();
+    // Reading the records may wait for another copy's lock, painting the window meanwhile.
+    steps.figuresDealt();
+    Show_New_Game();
+}
+
 void Game::New_Well() {
     finishing_ = false;
     intLevel_ = 0;

@@ -8,6 +8,7 @@
 #include "engine/Figures.h"
 #include "engine/GameEvents.h"
 #include "engine/GameView.h"
+#include "engine/StartSteps.h"
 
 namespace zelmora {
 
@@ -124,10 +125,9 @@ class Game {
     void tmrDemo_Timer();
 
     // --- Start and end ----------------------------------------------------------------------
-    // The rules' part of every game's start, in steps the program runs in this order:
-    // New_Well, New_Colors, Pause (as the player left it), New_Counters, Deal_First_Figures,
-    // Show_New_Game. Between them it takes its own: the window's back, the circle in
-    // lngCircleColor, the layout, the pause label, and the records table before the last step.
+    // Every game's start, the one place its order is written: the rules' steps below, with the
+    // program's own between them.
+    void Start(StartSteps& steps);
     // The level and the standing's labels reset, a new empty well, the box at the top.
     void New_Well();
     // The clock stirs the generator; the pad's colour and the circle's are drawn.

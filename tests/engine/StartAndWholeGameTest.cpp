@@ -11,16 +11,21 @@ TEST_F(StartTest, TheStartRunsItsStepsInOrderAndLeavesAFreshGame) {
     position.lngScore(0);
     position.wellCell(10, 10);
     position.at(3, 20);
-    // The records are read before the last step: the new game is drawn only after them.
-    game.New_Well();
-    game.New_Colors();
-    game.Pause(false);
-    game.New_Counters();
-    game.Deal_First_Figures();
-    EXPECT_EQ(view.calls, std::vector<std::string>{});
-    game.Show_New_Game();
-    EXPECT_EQ(view.calls,
-              (std::vector<std::string>{"drawWell", "drawFigure", "drawGrid", "drawNextFigure"}));
+    // The program's steps come between the rules' own, in this order; the records are read
+    // before the last step, so the new game is drawn only after them.
+    struct Recorded final : StartSteps {
+        explicit Recorded(FakeGameView& v) : view(v) {}
+        void wellEmptied() override { view.calls.push_back("wellEmptied"); }
+        void colorsDrawn() override { view.calls.push_back("colorsDrawn"); }
+        bool paused() const override { return false; }
+        void countersReset() override { view.calls.push_back("countersReset"); }
+        void figuresDealt() override { view.calls.push_back("figuresDealt"); }
+        FakeGameView& view;
+    } steps(view);
+    game.Start(steps);
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"wellEmptied", "colorsDrawn", "countersReset",
+                                                    "figuresDealt", "drawWell", "drawFigure",
+                                                    "drawGrid", "drawNextFigure"}));
     EXPECT_EQ(game.Array_C(), Game::Well{});
     EXPECT_EQ(game.bytX(), 9);
     EXPECT_EQ(game.bytY(), 0);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <map>
 #include <thread>
 
 #include "RecordsFixture.h"
@@ -207,6 +208,56 @@ TEST_F(PlayersStore, ASaveKeepsTheSharedTablesModeWhateverThePlayersUmask) {
     struct stat st {};
     ASSERT_EQ(stat(path().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0664u);
+}
+
+// A kill between the replace and the store's update leaves the result both in the file and in
+// the store: the store must already say how many equal entries the file held before it, so that
+// the next start finds it stored instead of entering it a second time.
+TEST_F(PlayersStore, AResultWhoseReplaceLandedRightBeforeAKillIsNotEnteredTwice) {
+    writeTextLines(path(), {"UnNamed", " 500 "});
+    table.Load_Best_Table();
+    std::map<QString, QByteArray> atTheReplace;
+    int pauses = 0;
+    table.setLockWait([&](int ms) {
+        // The second pause of a save comes right before its replace.
+        if (ms != 0 || ++pauses != 2) return;
+        for (const QString& name : storedResults()) {
+            QFile file(QDir(stateDir.path()).filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            atTheReplace[name] = file.readAll();
+        }
+    });
+    ASSERT_TRUE(table.Add_Record(500, dialog.asker()).saved);
+    ASSERT_EQ(atTheReplace.size(), 1u);
+    // The store as the kill left it.
+    for (const auto& [name, bytes] : atTheReplace) {
+        QFile file(QDir(stateDir.path()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    RecordsTable next(dir.path(), clock);
+    next.setPendingStore(PendingStore(stateDir.path().toStdString()));
+    next.Load_Best_Table();
+    EXPECT_EQ(fileBytes(), "UnNamed\r\n 500 \r\nUnNamed\r\n 500 \r\n");
+    EXPECT_TRUE(storedResults().isEmpty());
+}
+
+// Only this player may look into or write the folders the store makes, whatever the umask.
+TEST_F(PlayersStore, TheFoldersTheStoreMakesAreThePlayersAlone) {
+    const std::string folder = QDir(stateDir.path()).filePath("state/zelmora").toStdString();
+    const mode_t before = umask(0);
+    PendingResult result;
+    result.name = "Gamma";
+    result.score = 500;
+    const bool kept = PendingStore(folder).keep(path(), result);
+    umask(before);
+    ASSERT_TRUE(kept);
+    for (const std::string& made : {folderOf(folder), folder}) {
+        struct stat st {};
+        ASSERT_EQ(stat(made.c_str(), &st), 0) << made;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << made;
+    }
 }
 
 // --- The lock between copies that replace the table and copies that rewrite it -------------------

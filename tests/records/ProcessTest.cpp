@@ -125,6 +125,8 @@ TEST(RecordsBetweenCopies, AHolderWhoseLockWentWhileItWasStoppedPastItsWaitStill
     const QString staleMs = "500";  // the wait is four times as long
     QProcess stalled;
     stalled.setProcessEnvironment(env);
+    // Stopped, it is safe from the SIGHUP a process group that loses its parent outside gets.
+    stalled.setChildProcessModifier([] { ::setsid(); });
     stalled.start(kWriter, {"stall", dir.path(), "1", staleMs});
     ASSERT_TRUE(stalled.waitForReadyRead(10000));
     ASSERT_EQ(stalled.readLine().trimmed(), "stopped");

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <atomic>
@@ -347,6 +348,26 @@ TEST(RecordsLock, TheBeatIsRenewedByAThreadOfTheHoldersOwnFromTheTakeUntilTheRel
     EXPECT_EQ(fileOrGone(beat), first);
 }
 
+// With the game's own timing the beat changes several times within the stale time, so that a
+// waiter that looks twice a second sees the holder at work long before it could take its lock
+// for abandoned, even when a renewal reaches the file server late.
+TEST(RecordsLock, WithTheGamesOwnTimingTheBeatChangesTwiceWithinTwoThirdsOfTheStaleTime) {
+    QTemporaryDir dir;
+    const std::string lock = lockOf(dir);
+    RecordsLock holder(lock, dir.path().toStdString(), {}, {});
+    ASSERT_EQ(holder.take(), RecordsLock::Result::Held);
+    const std::string beat = lock + "/beat-" + tokenIn(lock);
+    std::string last = fileOrGone(beat);
+    int changes = 0;
+    within(std::chrono::milliseconds(RecordsLock::Timing{}.staleMs * 2 / 3), [&] {
+        const std::string now = fileOrGone(beat);
+        if (now != last) ++changes;
+        last = now;
+        return changes >= 2;
+    });
+    EXPECT_GE(changes, 2);
+}
+
 enum class Loss { BeatRemoved, OwnerReplaced, LockBrokenAndTakenByAnother };
 
 struct LossCase {
@@ -454,6 +475,24 @@ TEST(RecordsLock, AnOwnerAlreadyInTheFolderJustMadeKeepsTheLockItsCopys) {
         [&] { ASSERT_EQ(replaceFile(lock + "/owner", theirs), ReplaceResult::Replaced); });
     EXPECT_EQ(waiter.take(), RecordsLock::Result::Busy);
     EXPECT_EQ(fileOrGone(lock + "/owner"), theirs);
+}
+
+// A lock folder just made stands without its owner until its holder writes it, one request
+// later on a share: a waiter that finds it so leaves it for a while, and the holder's lock holds.
+TEST(RecordsLock, AFolderJustMadeIsLeftToItsHolderWhileItWritesItsOwner) {
+    QTemporaryDir dir;
+    const std::string lock = lockOf(dir);
+    std::optional<RecordsLock::Result> waited;
+    InterruptedLock holder(lock, dir.path().toStdString(), {.staleMs = 60000, .waitMs = 500},
+                           InterruptedLock::Step::FolderMade, [&] {
+                               RecordsLock waiter(
+                                   lock, dir.path().toStdString(),
+                                   {.staleMs = 60000, .waitMs = 300, .ownerReadMs = 20}, {});
+                               waited = waiter.take();
+                           });
+    EXPECT_EQ(holder.take(), RecordsLock::Result::Held);
+    EXPECT_EQ(waited, RecordsLock::Result::Busy);
+    EXPECT_TRUE(holder.stillOurs());
 }
 
 // --- What stands at the lock's name -----------------------------------------------------------
@@ -596,6 +635,18 @@ const NameCase kNameCases[] = {
          makeFile(lock + "/owner", kOwner);
          ASSERT_EQ(mkdir((lock + "/" + kBeatName).c_str(), 0777), 0);
          makeFile(lock + "/" + kBeatName + "/inside", "mine\n");
+     },
+     false},
+    {"TheGamesLockWithAPlayersFileNamedLikeABeat",
+     [](const std::string& lock, const std::string&) {
+         gameLock(lock);
+         makeFile(lock + "/beat-2024", "mine\n");  // a name of the beat's shape but for its length
+     },
+     false},
+    {"AnOwnerWithNothingButAHostLine",
+     [](const std::string& lock, const std::string&) {
+         ASSERT_EQ(mkdir(lock.c_str(), 0777), 0);
+         makeFile(lock + "/owner", "host=mine\n");
      },
      false},
     {"APlayersFolderAtTheBreakGuardsName",
@@ -791,6 +842,34 @@ TEST_F(PendingResults, AreNotEnteredTwiceWhenASaveThatLookedFailedHadLanded) {
     table.Load_Best_Table();
     EXPECT_EQ(table.size(), 4);
     EXPECT_TRUE(table.pending().empty());
+}
+
+// Something not the game's at the lock's name keeps the save waiting: the table says so, so that
+// the player is told, and leaves it as it is; once it is gone the result is stored.
+TEST_F(PendingResults, ASaveBesideSomethingNotTheGamesAtTheLocksNameSaysSoAndLeavesIt) {
+    writeTable({700});
+    table.setLockTiming({.staleMs = 60000, .waitMs = 1500, .ownerReadMs = 50});
+    table.Load_Best_Table();
+    const std::string lock = table.lockPath().toStdString();
+    for (const bool folder : {false, true}) {
+        const std::string mine = folder ? lock + "/notes.txt" : lock;
+        if (folder) {
+            ASSERT_EQ(mkdir(lock.c_str(), 0777), 0);
+        }
+        makeFile(mine, "mine\n");
+        EXPECT_FALSE(table.Add_Record(500, dialog.asker()).saved) << folder;
+        EXPECT_TRUE(table.lockNameTaken()) << folder;
+        EXPECT_EQ(fileOrGone(mine), "mine\n") << folder;
+        ASSERT_TRUE(QFile::remove(QString::fromStdString(mine)));
+        if (folder) {
+            ASSERT_EQ(rmdir(lock.c_str()), 0);
+        }
+    }
+    EXPECT_TRUE(table.Add_Record(600, dialog.asker()).saved);
+    EXPECT_FALSE(table.lockNameTaken());
+    EXPECT_EQ(fileBytes(),
+              "e1\r\n 700 \r\nUnNamed\r\n 600 \r\n"
+              "UnNamed\r\n 500 \r\nUnNamed\r\n 500 \r\n");
 }
 
 }  // namespace

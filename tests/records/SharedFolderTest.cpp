@@ -279,6 +279,82 @@ INSTANTIATE_TEST_SUITE_P(SharedFolder, WriteLimit,
                                            WriteLimitCase{"OnePageFits", 4096}),
                          [](const auto& info) { return std::string(info.param.what); });
 
+// A store that cannot take the result's file (its disk full, here a file size limit) says so:
+// the result lives in memory only, and the player must be told.
+TEST(SharedFolder, AResultThatTheStoreCannotTakeIsReportedAsInMemoryOnly) {
+    QTemporaryDir dir;
+    QTemporaryDir state;
+    FakeClock clock{0, kRecordsDate};
+    RecordsTable table(dir.path(), clock);
+    table.setPendingStore(PendingStore(state.path().toStdString()));
+    ASSERT_TRUE(writeTextLines(table.filePath().toStdString(), {"Best", " 900 "}));
+    const int code = inChild(
+        [&] {
+            table.Load_Best_Table();
+            ScriptedDialog dialog;
+            const bool saved = table.Add_Record(500, dialog.asker()).saved;
+            return (saved ? 1 : 0) | (table.pending().size() == 1 ? 2 : 0) |
+                   (table.pendingKept() ? 4 : 0);
+        },
+        {}, 0);
+    EXPECT_EQ(code, 2) << "not saved, pending, and not kept";
+    EXPECT_TRUE(QDir(state.path()).entryList(QDir::Files).isEmpty());
+}
+
+// An administrator's link at the table's name (to a table under /var/games, say) is followed
+// for every player, as the player's own links are.
+TEST(SharedFolder, RootsLinkAtTheTablesNameLeadsEveryPlayerToItsTarget) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to own a link and to become a player";
+    QTemporaryDir program;
+    QTemporaryDir games;
+    QTemporaryDir state;
+    for (const QTemporaryDir* d : {&program, &games, &state})
+        ASSERT_EQ(chmod(d->path().toStdString().c_str(), 0777), 0);
+    const std::string target = QDir(games.path()).filePath("records.txt").toStdString();
+    ASSERT_TRUE(writeTextLines(target, {"Far", " 700 "}));
+    ASSERT_EQ(chmod(target.c_str(), 0666), 0);
+    const std::string link = QDir(program.path()).filePath(RecordsTable::kFileName).toStdString();
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    const int code = inChild(
+        [&] {
+            FakeClock clock{0, kRecordsDate};
+            RecordsTable table(program.path(), clock);
+            table.setPendingStore(PendingStore(state.path().toStdString()));
+            ScriptedDialog dialog;
+            const bool loaded = table.Load_Best_Table() == RecordsTable::LoadStatus::Loaded;
+            const bool saved = table.Add_Record(900, dialog.asker()).saved;
+            return (loaded ? 1 : 0) | (saved ? 2 : 0);
+        },
+        kPlayer);
+    EXPECT_EQ(code, 1 | 2) << "loaded, saved";
+    EXPECT_EQ(readWholeFile(target), "UnNamed\r\n 900 \r\nFar\r\n 700 \r\n");
+}
+
+// Another player's settings file that this player may not read (the folder open to both) is
+// neither applied nor replaced: the player's copy never takes another user's file for its own.
+TEST(SharedFolder, AnotherPlayersSettingsFileThatThisPlayerCannotReadIsLeftAsItIs) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to become two unprivileged players";
+    QTemporaryDir dir;
+    ASSERT_EQ(chmod(dir.path().toStdString().c_str(), 0777), 0);
+    const std::string path = QDir(dir.path()).filePath(SettingsFile::kFileName).toStdString();
+    ASSERT_TRUE(writeTextLines(path, {" 100 ", " 200 ", "False", "False", "False", " 1 "}));
+    ASSERT_EQ(chown(path.c_str(), kCoUser, kCoUser), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    const auto before = readWholeFile(path);
+    const int code = inChild(
+        [&] {
+            PlainWindows windows;
+            SettingsFile settings(dir.path(), windows);
+            return settings.Load_Settings() == SettingsFile::LoadStatus::Failed ? 0 : 1;
+        },
+        kPlayer);
+    EXPECT_EQ(code, 0) << "the load did not fail";
+    EXPECT_EQ(readWholeFile(path), before);
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kCoUser);
+}
+
 // A folder that refuses new files, whose table may be written: the table is rewritten in place,
 // and a disk that fills up on the way leaves its old bytes as they were. Seen as a player
 // without root's powers, for whom the folder's permissions apply.

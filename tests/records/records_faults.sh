@@ -43,6 +43,7 @@ fault_cases=(
     "write-enospc|write-enospc ZelmoraFathers.txt.zelmora-tmp-*|cached|fail"
     "owner-close-eio|flush-eio owner|cached|fail|1500"
     "beat-close-eio|flush-eio beat-*|cached|fail|1500"
+    "owner-write-returns-0|write-zero owner|direct|fail|1500"
     "table-grows-while-read|grow ZelmoraFathers.txt size=10|direct|fail"
     "rename-needs-fsync|rename-unsynced ZelmoraFathers.txt.zelmora-tmp-*|cached|save"
     "fsync-eio-once|fsync-eio ZelmoraFathers.txt.zelmora-tmp-* times=1|cached|save"

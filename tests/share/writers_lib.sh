@@ -62,13 +62,20 @@ run_writer() {
     local name=$1 mount=$2 folder
     shift 2
     folder=$(share_path "$share_work/m$mount")${sub:+/$sub}
+    # A writer that stops itself does so in a session of its own: in the test's process group
+    # the kernel would end it with SIGHUP should that group lose its last parent outside it
+    # while it is stopped (a test run started from a shell that has gone).
+    local session=()
     case $1 in
         add) seq -f "w$2-%g" "$3" >"$share_work/names-$name" ;;
-        stall) echo "w$2-1" >"$share_work/names-$name" ;;
+        stall)
+            echo "w$2-1" >"$share_work/names-$name"
+            session=(setsid)
+            ;;
         *) : >"$share_work/names-$name" ;;
     esac
-    on_host "$name" ${writer_wrap[@]+"${writer_wrap[@]}"} "$writer" "$1" "$folder" "${@:2}" \
-        >"$share_work/out-$name" 2>"$share_work/err-$name"
+    on_host "$name" ${session[@]+"${session[@]}"} ${writer_wrap[@]+"${writer_wrap[@]}"} "$writer" "$1" \
+        "$folder" "${@:2}" >"$share_work/out-$name" 2>"$share_work/err-$name"
 }
 # Starts the writer through run_writer and remembers its id under its host name.
 start_writer() {

@@ -4,15 +4,15 @@
 
 namespace zelmora {
 
-// The rules' part of a game's start as the program runs it, in its order: the program's own steps
-// between them (the window's, the records table) are not the engine's.
+// A game's start as the program runs it, without the program's own steps (the window's, the
+// records table), paused as the player may have left it.
 inline void startGame(Game& game, bool paused = false) {
-    game.New_Well();
-    game.New_Colors();
-    game.Pause(paused);
-    game.New_Counters();
-    game.Deal_First_Figures();
-    game.Show_New_Game();
+    struct Paused final : StartSteps {
+        explicit Paused(bool p) : p(p) {}
+        bool paused() const override { return p; }
+        bool p;
+    } steps(paused);
+    game.Start(steps);
 }
 
 // A restart after a game's end: the score and the speed from zero, then the start.

@@ -91,24 +91,27 @@ void GameController::Form_Load() {
 
 void GameController::Start_Game() {
     MainWindow& w = *window_;
-    Game& g = *game_;
     QDir::setCurrent(programFolder);
     standingPresenter_->setMenuColor(w.menuColor());
     w.untickDemo();
     w.setTimer(Timer::Demo, false);
-    g.New_Well();
-    w.setBackBlack();
-    g.New_Colors();
-    w.setCircleColor(g.lngCircleColor());
-    g.Pause(w.paused());
-    g.New_Counters();
-    w.Minimize_Window();  // between the emptied well and the deal: it paints the spawn place
-    w.placePauseLabel();
-    g.Deal_First_Figures();
-    // Reading the records may wait for another copy's lock, painting the window meanwhile.
-    loadRecords();
-    w.clearStatistics();
-    g.Show_New_Game();
+    // The window's and the records table's steps of the start, between the rules' own.
+    struct WindowSteps final : StartSteps {
+        explicit WindowSteps(GameController& c) : c(c) {}
+        void wellEmptied() override { c.window_->setBackBlack(); }
+        void colorsDrawn() override { c.window_->setCircleColor(c.game_->lngCircleColor()); }
+        bool paused() const override { return c.window_->paused(); }
+        void countersReset() override {
+            c.window_->Minimize_Window();
+            c.window_->placePauseLabel();
+        }
+        void figuresDealt() override {
+            c.loadRecords();
+            c.window_->clearStatistics();
+        }
+        GameController& c;
+    } steps(*this);
+    game_->Start(steps);
     restoreWindows();
     w.drawFuture();
     sounds_.load(QDir(programFolder).absolutePath().toStdString());
