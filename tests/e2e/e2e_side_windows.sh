@@ -52,9 +52,9 @@ log "docked: records $(x_of "$rec"), main $(x_of "$main"), future $(x_of "$fut")
 # A click on a side window: the keyboard goes straight back to the main window.
 for window in "$rec" "$stat" "$fut"; do
     xdotool mousemove --window "$window" 40 20 click 1
-    # The window manager activates the clicked window first; give the program time to answer.
-    sleep 0.5
-    active_is "$main" || fail "a click on $(xdotool getwindowname "$window") kept the focus"
+    # The window manager activates the clicked window first; the program answers at once, or a
+    # moment later on a loaded machine.
+    wait_for 5 active_is "$main" || fail "a click on $(xdotool getwindowname "$window") kept the focus"
 done
 log "every side window hands the focus back"
 
