@@ -223,11 +223,29 @@ std::optional<QRect> scaledExtentsFrame(const QWidget* window, const QRect& fram
                  QSize(qRound(f.width() / ratio), qRound(f.height() / ratio)));
 }
 
+// A frame window around the window of which Qt has heard no extents yet (they can come after
+// the window manager framed it): there the frame window is the frame.
+std::optional<QRect> unreportedFrame(const QWidget* window, const QRect& frame) {
+    if (frame != window->geometry()) return std::nullopt;
+    const std::optional<ServerFrame> server = serverFrame(window);
+    if (!server) return std::nullopt;
+    const qreal ratio = window->devicePixelRatioF();
+    const QRect area(server->client,
+                     QSize(qRound(window->width() * ratio), qRound(window->height() * ratio)));
+    const QRect& f = server->framed;
+    if (!f.contains(area) || f.size() == area.size()) return std::nullopt;
+    return QRect(QPoint(qRound(f.left() / ratio), qRound(f.top() / ratio)),
+                 QSize(qRound(f.width() / ratio), qRound(f.height() / ratio)));
+}
+
 }  // namespace
 
 QRect outerFrame(const QWidget* window) {
     const QRect frame = window->frameGeometry();
-    if (windowManagerMovesWindows()) return scaledExtentsFrame(window, frame).value_or(frame);
+    if (windowManagerMovesWindows()) {
+        if (const auto scaled = scaledExtentsFrame(window, frame)) return *scaled;
+        return unreportedFrame(window, frame).value_or(frame);
+    }
     const std::optional<ServerFrame> server = serverFrame(window);
     if (!server) return frame;
     const QRect& framed = server->framed;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "ui/desktop/MapPlacement.h"
 #include "ui/desktop/WindowPlaces.h"
 #include "ui/widgets/Twips.h"
 #include "ui/windows/MainWindow.h"
@@ -18,7 +19,7 @@ std::optional<int> placePixels(float twips) {
 }
 
 WindowPlace screenPlaceOf(const QWidget* window) {
-    const QPoint corner = window->frameGeometry().topLeft();
+    const QPoint corner = outerFrame(window).topLeft();
     return WindowPlace{static_cast<float>(pixelsToTwips(corner.x())),
                        static_cast<float>(pixelsToTwips(corner.y()))};
 }
