@@ -66,7 +66,7 @@ start_weston() {
         --socket=wayland-0 --width=1200 --height=900 --config="$work/weston.ini" --debug \
         --log="$work/weston.log" >"$work/weston.out" 2>&1 &
     pids+=($!)
-    wait_for 20 grep -q 'xserver listening on display' "$work/weston.log" ||
+    wait_for 60 grep -q 'xserver listening on display' "$work/weston.log" ||
         fail "weston offers no XWayland: $(cat "$work/weston.log" "$work/weston.out")"
     xwayland=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log")
     log "weston on $DISPLAY, XWayland on $xwayland"

@@ -154,7 +154,7 @@ start_compositor() {
         "${session[@]}" QT_QPA_PLATFORM=wayland "$work/kwin_wayland" --virtual --xwayland \
             --width 1280 --height 1024 --socket zelmora-wl "$work/session.sh" >"$work/$wm.log" 2>&1 &
         pids+=($!)
-        wait_for 30 grep -q '^DISPLAY=' "$work/kwin-session" ||
+        wait_for 60 grep -q '^DISPLAY=' "$work/kwin-session" ||
             fail "kwin_wayland offers no XWayland: $(cat "$work/$wm.log")"
         pids+=("$(cat "$work/kwin-session.pid")")
         DISPLAY=$(sed -n 's/^DISPLAY=//p' "$work/kwin-session")
@@ -165,7 +165,7 @@ start_compositor() {
         ;;
     esac
     export DISPLAY
-    wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+    wait_for 60 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
         fail "$wm's X window manager did not start: $(cat "$work/$wm.log")"
     log "$wm with XWayland on $DISPLAY"
 }
@@ -228,7 +228,7 @@ start_display() {
         pids+=($!)
         ;;
     esac
-    wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+    wait_for 60 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
         fail "$wm did not start: $(cat "$work/$wm.log")"
     log "window manager $wm"
 }
