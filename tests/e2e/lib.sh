@@ -136,7 +136,7 @@ start_compositor() {
         "${session[@]}" mutter --headless --virtual-monitor 1280x1024 --wayland \
             --wayland-display=zelmora-wl --sm-disable >"$work/$wm.log" 2>&1 &
         pids+=($!)
-        wait_for 30 grep -q 'Using public X11 display' "$work/$wm.log" ||
+        wait_for 60 grep -q 'Using public X11 display' "$work/$wm.log" ||
             fail "mutter offers no XWayland: $(cat "$work/$wm.log")"
         DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$work/$wm.log")
         XAUTHORITY=$(ls "$runtime"/.mutter-Xwaylandauth.* 2>/dev/null | head -n1)
