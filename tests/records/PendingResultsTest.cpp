@@ -59,7 +59,17 @@ const Obstacle kObstacles[] = {
      [](const std::string&) { heldLock.lock.reset(); }},
 };
 
-class PlayersStore : public RecordsFixture {};
+class PlayersStore : public RecordsFixture {
+  protected:
+    // Another copy takes the lock and holds it for longer than this copy's game end waits.
+    void anotherCopyHoldsTheLock() {
+        other = std::make_unique<RecordsLock>(path() + ".lock", dir.path().toStdString(),
+                                              RecordsLock::Timing{}, nullptr);
+        ASSERT_EQ(other->take(), RecordsLock::Result::Held);
+        table.setLockTiming(shortWait());
+    }
+    std::unique_ptr<RecordsLock> other;
+};
 
 class UnstoredResult : public RecordsFixture, public ::testing::WithParamInterface<Obstacle> {
   protected:
@@ -103,9 +113,7 @@ INSTANTIATE_TEST_SUITE_P(RecordsTable, UnstoredResult, ::testing::ValuesIn(kObst
 TEST_F(PlayersStore, TheResultIsInThePlayersStoreWhileTheGameEndStillWaitsForTheLock) {
     writeTextLines(path(), {"Best", " 900 "});
     table.Load_Best_Table();
-    RecordsLock other(path() + ".lock", dir.path().toStdString(), {}, nullptr);
-    ASSERT_EQ(other.take(), RecordsLock::Result::Held);
-    table.setLockTiming(shortWait());
+    anotherCopyHoldsTheLock();
     int storedWhileWaiting = -1;
     table.setLockWait([&](int ms) {
         if (storedWhileWaiting < 0) storedWhileWaiting = static_cast<int>(storedResults().size());
@@ -119,11 +127,9 @@ TEST_F(PlayersStore, TheResultIsInThePlayersStoreWhileTheGameEndStillWaitsForThe
 TEST_F(PlayersStore, TwoCopiesOfThePlayerStartingAtOnceEnterAStoredResultOnce) {
     writeTextLines(path(), {"Best", " 900 "});
     table.Load_Best_Table();
-    RecordsLock other(path() + ".lock", dir.path().toStdString(), {}, nullptr);
-    ASSERT_EQ(other.take(), RecordsLock::Result::Held);
-    table.setLockTiming(shortWait());
+    anotherCopyHoldsTheLock();
     ASSERT_FALSE(table.Add_Record(500, dialog.asker()).saved);
-    other.release();
+    other->release();
 
     std::vector<std::unique_ptr<RecordsTable>> copies;
     for (int i = 0; i < 2; ++i) {
@@ -158,11 +164,11 @@ TEST_F(PlayersStore, TheStoreKeepsEachResultForItsOwnTableAndIgnoresWhatItCannot
     PendingResult odd;
     odd.name = std::string("\xC2\xE0\xF1\xFF\r\n=x", 7);  // any bytes survive
     odd.score = -2147483647 - 1;
-    PendingResult other;
-    other.name = "Other";
-    other.score = 7;
+    PendingResult elsewhere;
+    elsewhere.name = "Other";
+    elsewhere.score = 7;
     ASSERT_TRUE(store.keep("/a/ZelmoraFathers.txt", odd));
-    ASSERT_TRUE(store.keep("/b/ZelmoraFathers.txt", other));
+    ASSERT_TRUE(store.keep("/b/ZelmoraFathers.txt", elsewhere));
     for (const char* junk : {"result-junk.txt", "result-empty.txt"}) {
         QFile file(QDir(stateDir.path()).filePath(junk));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -185,13 +191,11 @@ TEST_F(PlayersStore, AStoreThatCannotBeWrittenKeepsTheResultInMemoryAndSaysSo) {
     table.setPendingStore(PendingStore(blocked + "/zelmora-xii-velk"));
     writeTextLines(path(), {"Best", " 900 "});
     table.Load_Best_Table();
-    RecordsLock other(path() + ".lock", dir.path().toStdString(), {}, nullptr);
-    ASSERT_EQ(other.take(), RecordsLock::Result::Held);
-    table.setLockTiming(shortWait());
+    anotherCopyHoldsTheLock();
     EXPECT_FALSE(table.Add_Record(500, dialog.asker()).saved);
     EXPECT_EQ(table.pending().size(), 1u);
     EXPECT_FALSE(table.pendingKept());
-    other.release();
+    other->release();
     // Still merged at this copy's next game end.
     EXPECT_TRUE(table.Add_Record(5, dialog.asker()).saved);
     EXPECT_EQ(fileBytes(), "Best\r\n 900 \r\nUnNamed\r\n 500 \r\nUnNamed\r\n 5 \r\n");

@@ -29,31 +29,18 @@ void StandingPresenter::placeTaken(int16_t place) {
 }
 
 bool StandingPresenter::tmrMigMenuControls_Timer() {
-    switch (intMigStep_) {
-        case 0:
-            window_.setMenuButtonColor(MenuButton::Pause, kGreen);
-            intMigStep_ = 1;
-            break;
-        case 1:
-            window_.setMenuButtonColor(MenuButton::Pause, lngMenuColor_);
-            window_.setMenuButtonColor(MenuButton::Help, kGreen);
-            intMigStep_ = 2;
-            break;
-        case 2:
-            window_.setMenuButtonColor(MenuButton::Help, lngMenuColor_);
-            window_.setMenuButtonColor(MenuButton::Demo, kGreen);
-            intMigStep_ = 3;
-            break;
-        case 3:
-            window_.setMenuButtonColor(MenuButton::Demo, lngMenuColor_);
-            window_.setMenuButtonColor(MenuButton::Exit, kGreen);
-            intMigStep_ = 4;
-            break;
-        default:
-            window_.setMenuButtonColor(MenuButton::Exit, lngMenuColor_);
-            intMigStep_ = 0;
-            return false;
+    // The sweep lights the four menu buttons green one after another, each step giving the one
+    // before its colour back; the fifth step ends it.
+    static constexpr MenuButton kSwept[] = {MenuButton::Pause, MenuButton::Help, MenuButton::Demo,
+                                            MenuButton::Exit};
+    constexpr int16_t kSteps = 4;
+    if (intMigStep_ > 0) window_.setMenuButtonColor(kSwept[intMigStep_ - 1], lngMenuColor_);
+    if (intMigStep_ == kSteps) {
+        intMigStep_ = 0;
+        return false;
     }
+    window_.setMenuButtonColor(kSwept[intMigStep_], kGreen);
+    ++intMigStep_;
     return true;
 }
 
