@@ -13,6 +13,7 @@
 #include "support/LoopTurn.h"
 #include "ui/widgets/CaptionLabel.h"
 #include "ui/widgets/ControlLook.h"
+#include "ui/widgets/DirectRepaint.h"
 #include "ui/widgets/GameStyle.h"
 #include "ui/widgets/PadButton.h"
 #include "ui/widgets/Twips.h"
@@ -49,52 +50,118 @@ class RepaintTest : public MainWindowFixture {
     // window afresh gives.
     QImage onScreen() { return onScreenOf(*window); }
     QImage wholeRepaint() { return rgb(window->grab().toImage()); }
-};
 
-// Each step changes a few things and is repainted in part only: a caption, a button's colour
-// over its frame, a few cells of the well, the whole well at a landing.
-TEST_F(RepaintTest, SmallRepaintsLeaveOnScreenWhatAWholeRepaintShows) {
-    const struct Step {
+    struct Step {
         const char* what;
         std::function<void()> act;
-    } steps[] = {
-        {"a tick with the time bonus running", [&] { tick(); }},
-        {"ten ticks",
-         [&] {
-             for (int i = 0; i < 10; ++i) tick();
-         }},
-        {"a move to the left, held", [&] { controller->Form_KeyDown(37); }},
-        {"its release", [&] { controller->Form_KeyUp(37); }},
-        {"a turn, held", [&] { controller->Form_KeyDown(38); }},
-        {"its release", [&] { controller->Form_KeyUp(38); }},
-        {"a move to the right and its release",
-         [&] {
-             controller->Form_KeyDown(39);
-             controller->Form_KeyUp(39);
-         }},
-        {"a fall step",
-         [&] {
-             position().intTicks(149);
-             tick();
-         }},
-        {"a drop to the landing",
-         [&] {
-             controller->Form_KeyDown(40);
-             for (int i = 0; i < 40 && !ui().cmdDown->isEnabled(); ++i) tick();
-         }},
-        {"the next figure's first ticks",
-         [&] {
-             for (int i = 0; i < 5; ++i) tick();
-         }},
-        {"the pause", [&] { ui().chkPause->setChecked(true); }},
-        {"the end of the pause", [&] { ui().chkPause->setChecked(false); }},
     };
-    for (const Step& step : steps) {
+    // A short game: each step changes a few things and is repainted in part only: a caption, a
+    // button's colour over its frame, a few cells of the well, the whole well at a landing.
+    std::vector<Step> scriptedSteps() {
+        return {
+            {"a tick with the time bonus running", [this] { tick(); }},
+            {"ten ticks",
+             [this] {
+                 for (int i = 0; i < 10; ++i) tick();
+             }},
+            {"a move to the left, held", [this] { controller->Form_KeyDown(37); }},
+            {"its release", [this] { controller->Form_KeyUp(37); }},
+            {"a turn, held", [this] { controller->Form_KeyDown(38); }},
+            {"its release", [this] { controller->Form_KeyUp(38); }},
+            {"a move to the right and its release",
+             [this] {
+                 controller->Form_KeyDown(39);
+                 controller->Form_KeyUp(39);
+             }},
+            {"a fall step",
+             [this] {
+                 position().intTicks(149);
+                 tick();
+             }},
+            {"a drop to the landing",
+             [this] {
+                 controller->Form_KeyDown(40);
+                 for (int i = 0; i < 40 && !ui().cmdDown->isEnabled(); ++i) tick();
+             }},
+            {"the next figure's first ticks",
+             [this] {
+                 for (int i = 0; i < 5; ++i) tick();
+             }},
+            {"the pause", [this] { ui().chkPause->setChecked(true); }},
+            {"the end of the pause", [this] { ui().chkPause->setChecked(false); }},
+        };
+    }
+};
+
+TEST_F(RepaintTest, SmallRepaintsLeaveOnScreenWhatAWholeRepaintShows) {
+    for (const Step& step : scriptedSteps()) {
         SCOPED_TRACE(step.what);
         step.act();
         const QImage screen = onScreen();
         ASSERT_FALSE(screen.isNull());
         EXPECT_TRUE(screen == wholeRepaint());
+    }
+}
+
+// A second game beside the test's own, set up and played as the fixture's.
+class AnotherGame final : public RepaintTest {
+  public:
+    AnotherGame() { SetUp(); }
+    void TestBody() override {}
+    using RepaintTest::onScreen;
+    using RepaintTest::scriptedSteps;
+    using RepaintTest::window;
+};
+
+// Counts the paint events Qt delivers to any widget.
+class PaintCount final : public QObject {
+  public:
+    PaintCount() { QCoreApplication::instance()->installEventFilter(this); }
+    ~PaintCount() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// The same game played with the widgets' direct repaints switched off, as ZELMORA_QT_REPAINT=1
+// does: every change then goes through Qt's repaints, and every step leaves on the screen the
+// very pixels the direct repaints left there.
+TEST_F(RepaintTest, WithTheDirectRepaintsOffEveryStepShowsWhatTheyShow) {
+    ASSERT_TRUE(DirectRepaint::enabled());
+    const auto play = [](const std::vector<Step>& steps, auto&& screenOf) {
+        std::vector<QImage> screens;
+        PaintCount count;
+        for (const Step& step : steps) {
+            step.act();
+            screens.push_back(screenOf());
+        }
+        return std::pair(screens, count.paints);
+    };
+    const auto [direct, directPaints] = play(scriptedSteps(), [this] { return onScreen(); });
+    window->hide();
+
+    DirectRepaint::setEnabled(false);
+    const struct SwitchBackOn {
+        ~SwitchBackOn() { DirectRepaint::setEnabled(true); }
+    } switchBackOn;
+    AnotherGame viaQt;
+    ASSERT_FALSE(viaQt.HasFatalFailure());
+    const auto [repainted, qtPaints] =
+        play(viaQt.scriptedSteps(), [&viaQt] { return viaQt.onScreen(); });
+
+    // The shortcuts were taken in the first game and not in the second.
+    EXPECT_GT(qtPaints, directPaints);
+    const std::vector<Step> steps = scriptedSteps();
+    ASSERT_EQ(direct.size(), steps.size());
+    ASSERT_EQ(repainted.size(), steps.size());
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(steps[i].what);
+        ASSERT_FALSE(direct[i].isNull());
+        EXPECT_TRUE(repainted[i] == direct[i]);
     }
 }
 

@@ -29,6 +29,12 @@ Pending& pending() {
     return p;
 }
 
+// Debugging a picture on the screen starts with the question whether the shortcut drew it.
+bool& switchedOn() {
+    static bool on = [] { return qEnvironmentVariableIntValue("ZELMORA_QT_REPAINT") == 0; }();
+    return on;
+}
+
 // On X and offscreen a backing store is an image that the program flushes when it likes. A
 // Wayland backing store hands its buffers to the compositor frame by frame: there the repaint
 // manager keeps the pace.
@@ -92,8 +98,18 @@ struct DirectRepaint::Target {
     QRegion shown;
 };
 
+bool DirectRepaint::enabled() {
+    return switchedOn();
+}
+
+void DirectRepaint::setEnabled(bool on) {
+    flush();
+    switchedOn() = on;
+}
+
 std::optional<DirectRepaint::Target> DirectRepaint::targetOf(QWidget& widget, const QRect& rect) {
-    if (!platformAllows() || !widget.isVisible() || !widget.updatesEnabled()) return std::nullopt;
+    if (!switchedOn() || !platformAllows() || !widget.isVisible() || !widget.updatesEnabled())
+        return std::nullopt;
     QWidget* top = widget.window();
     QWindow* handle = top->windowHandle();
     QBackingStore* store = top->backingStore();
