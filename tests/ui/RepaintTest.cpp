@@ -6,6 +6,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -315,6 +316,55 @@ TEST(DirectRepaints, LeaveTheWidgetsOverTheLabelAsTheyShow) {
         cover.raise();
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        caption.setCaption(QStringLiteral("123456"));
+        const QImage screen = onScreenOf(window);
+        ASSERT_FALSE(screen.isNull());
+        EXPECT_TRUE(screen == rgb(window.grab().toImage()));
+    }
+}
+
+// What the walk over the widgets decided for a label is decided again when a widget over it
+// changes: a label drawn straight into the store once, then another widget put over it, the
+// next caption leaves that widget as it shows.
+TEST(DirectRepaints, FollowAWidgetPutOverTheLabelAfterTheFirstPaint) {
+    const struct Case {
+        const char* what;
+        QRect before;  // the other widget's place, over the label in the widgets' order
+        bool beneath;  // the other widget beneath the label in the widgets' order at first
+        std::function<void(QLabel& cover)> put;
+    } cases[] = {
+        {"moved over it", {120, 5, 60, 40}, false, [](QLabel& cover) { cover.move(50, 5); }},
+        {"resized over it", {0, 0, 8, 8}, false, [](QLabel& cover) { cover.resize(60, 40); }},
+        {"shown over it", {50, 5, 60, 40}, false, [](QLabel& cover) { cover.show(); }},
+        {"raised over it", {50, 5, 60, 40}, true, [](QLabel& cover) { cover.raise(); }},
+        {"over it, its fill switched off",
+         {50, 5, 60, 40},
+         false,
+         [](QLabel& cover) { cover.setAutoFillBackground(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        window.resize(220, 60);
+        CaptionLabel caption(QStringLiteral("0"), &window);
+        caption.setGeometry(10, 10, 80, 30);
+        caption.setFont(designFont(FontFace::Tahoma, 18, {.bold = true}));
+        caption.setAutoFillBackground(true);
+        QLabel cover(QStringLiteral("88"), &window);
+        cover.setGeometry(c.before);
+        cover.setAutoFillBackground(true);
+        QPalette red = cover.palette();
+        red.setColor(QPalette::Window, Qt::red);
+        cover.setPalette(red);
+        if (c.beneath) cover.lower();
+        if (c.what == std::string_view("shown over it")) cover.hide();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        caption.setCaption(QStringLiteral("1"));
+        ASSERT_TRUE(onScreenOf(window) == rgb(window.grab().toImage()));
+        c.put(cover);
         QApplication::processEvents();
         caption.setCaption(QStringLiteral("123456"));
         const QImage screen = onScreenOf(window);
