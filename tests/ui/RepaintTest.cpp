@@ -41,9 +41,11 @@ class RepaintTest : public MainWindowFixture {
     void SetUp() override {
         MainWindowFixture::SetUp();
         controller->Form_Load();
+        // Stopped before the window is shown: on a loaded machine the wait for its exposure
+        // would let the gravity timer tick, and every game played here would start elsewhere.
+        window->setTimer(Timer::Down, false);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        window->setTimer(Timer::Down, false);
         QApplication::processEvents();
     }
     void tick() { emit ui().tmrDown->tick(); }

@@ -97,10 +97,10 @@ std::optional<QRegion> shownPart(QWidget& widget, const QRect& rect,
 
 // What the walk over the widgets decides for a widget's whole rectangle changes only when a
 // widget it looked at is shown, hidden, moved, resized, raised or lowered, gets or loses a child,
-// a native window or a parent, or changes its colours: until then the part of a smaller
+// a native window or a parent: until then the part of a smaller
 // rectangle that shows is the whole rectangle's part cut to it. An opaque widget over the
-// rectangle may also stop being opaque without an event (a fill switched off), so the widgets
-// taken away are checked again at every use.
+// rectangle may stop being opaque (a colour, a fill switched off; the pad's buttons change their
+// colours at every key), so the widgets taken away are checked again at every use instead.
 class ShownParts final : public QObject {
   public:
     static ShownParts& instance() {
@@ -127,7 +127,6 @@ class ShownParts final : public QObject {
             case QEvent::ChildRemoved:
             case QEvent::ParentChange:
             case QEvent::WinIdChange:
-            case QEvent::PaletteChange:
                 parts_.clear();
                 break;
             default:
