@@ -17,7 +17,8 @@ constexpr qsizetype kMaxPaintedBytes = qsizetype{512} * 1024;
 
 }  // namespace
 
-CaptionLabel::CaptionLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
+CaptionLabel::CaptionLabel(const QString& caption, QWidget* parent)
+    : QLabel(caption, parent), painted_(kMaxPainted, kMaxPaintedBytes) {
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
 }
@@ -72,7 +73,7 @@ void CaptionLabel::storeComing() {
     comingStored_ = true;
     for (const QString& caption : coming_) {
         stored(caption);
-        painted_[caption].copied = true;  // kept before the captions shown once
+        painted_.find(caption);  // kept before the captions shown once
     }
 }
 
@@ -89,21 +90,16 @@ void CaptionLabel::useLook() {
                     alignment()};
     if (look == paintedLook_) return;
     painted_.clear();
-    paintedBytes_ = 0;
+    painted_.setMaxBytes(qRound(kMaxPaintedBytes * look.dpr * look.dpr));
     paintedLook_ = look;
     comingStored_ = false;
 }
 
 const QImage& CaptionLabel::stored(const QString& caption) {
-    auto it = painted_.find(caption);
-    if (it != painted_.end()) {
-        it->copied = true;
-        return it->image;
-    }
+    if (const QImage* kept = painted_.find(caption)) return *kept;
     const Look& look = paintedLook_;
     const QSize pixels = (QSizeF(size()) * look.dpr).toSize();
     if (canvas_.size() != pixels) canvas_ = QImage(pixels, QImage::Format_RGB32);
-    makeRoom(qRound(kMaxPaintedBytes * look.dpr * look.dpr) - canvas_.sizeInBytes());
     canvas_.setDevicePixelRatio(look.dpr);
     // The label's resolution, so that its font takes the same pixels as on the screen.
     canvas_.setDotsPerMeterX(qRound(look.dpiX / 0.0254));
@@ -114,9 +110,7 @@ const QImage& CaptionLabel::stored(const QString& caption) {
     drawCaption(onCanvas, caption);
     onCanvas.end();
     // A copy without the canvas's paint engine, which an image keeps once painted on.
-    Painted picture{canvas_.copy(), false};
-    paintedBytes_ += picture.image.sizeInBytes();
-    return painted_.emplace(caption, std::move(picture))->image;
+    return painted_.keep(caption, canvas_.copy());
 }
 
 // QLabel::setText asks for a repaint of the label; with the caption drawn here the label's
@@ -124,7 +118,8 @@ const QImage& CaptionLabel::stored(const QString& caption) {
 // setUpdatesEnabled(true) asks for). The accessibility events of a new text still go out.
 void CaptionLabel::setCaption(const QString& caption) {
     if (caption == text()) return;
-    if (!opaque() || !isVisible() || testAttribute(Qt::WA_UpdatesDisabled)) {
+    if (!DirectRepaint::enabled() || !opaque() || !isVisible() ||
+        testAttribute(Qt::WA_UpdatesDisabled)) {
         setText(caption);
         return;
     }
@@ -143,25 +138,6 @@ void CaptionLabel::setCaption(const QString& caption) {
                                     QRectF(QPointF(0, 0), picture.deviceIndependentSize()));
     }
     if (!drawn) update();
-}
-
-// Room for one more picture within maxBytes: the captions never painted again go first (a score
-// is shown once), and only if that is not enough the rest.
-void CaptionLabel::makeRoom(qsizetype maxBytes) {
-    const auto full = [&] { return painted_.size() >= kMaxPainted || paintedBytes_ > maxBytes; };
-    if (!full()) return;
-    for (auto it = painted_.begin(); it != painted_.end();) {
-        if (it->copied) {
-            ++it;
-            continue;
-        }
-        paintedBytes_ -= it->image.sizeInBytes();
-        it = painted_.erase(it);
-    }
-    if (!full()) return;
-    painted_.clear();
-    paintedBytes_ = 0;
-    comingStored_ = false;
 }
 
 }  // namespace zelmora

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QFont>
-#include <QHash>
 #include <QImage>
 #include <QLabel>
+
+#include "ui/widgets/PictureCache.h"
 
 namespace zelmora {
 
@@ -44,11 +45,6 @@ class CaptionLabel : public QLabel {
         bool operator==(const Look&) const = default;
     };
 
-    struct Painted {
-        QImage image;
-        bool copied = false;  // painted again since it was drawn
-    };
-
     void drawCaption(QPainter& painter, const QString& caption) const;
     // Draws the label over its filled background from its store of pictures; false if the
     // background is not a plain opaque colour, which the store's pictures assume.
@@ -58,14 +54,12 @@ class CaptionLabel : public QLabel {
     const QImage& stored(const QString& caption);
     void useLook();
     void storeComing();
-    void makeRoom(qsizetype maxBytes);
 
     Look paintedLook_;
-    QHash<QString, Painted> painted_;  // captions as painted in paintedLook_
+    PictureCache<QString> painted_;  // captions as painted in paintedLook_
     QStringList coming_;
     bool comingStored_ = false;  // the coming captions are in painted_
-    qsizetype paintedBytes_ = 0;
-    QImage canvas_;  // where captions are painted, reused with its paint engine
+    QImage canvas_;              // where captions are painted, reused with its paint engine
 };
 
 }  // namespace zelmora

@@ -7,7 +7,8 @@
 #include <QPen>
 #include <QProxyStyle>
 #include <QStyleOption>
-#include <vector>
+
+#include "ui/widgets/PictureCache.h"
 
 namespace zelmora {
 
@@ -31,7 +32,7 @@ class GameStyle : public QProxyStyle {
                     const QWidget* widget = nullptr) const override;
 
   private:
-    // Everything a button's face is drawn from, and the face as drawn.
+    // Everything a button's face is drawn from.
     struct Face {
         const QWidget* widget = nullptr;
         QSize size;
@@ -51,9 +52,11 @@ class GameStyle : public QProxyStyle {
         Qt::BGMode backgroundMode = Qt::TransparentMode;
         QPainter::RenderHints hints;
         Qt::LayoutDirection painterDirection = Qt::LeftToRight;
-        bool sameLook(const Face& other) const;
-
-        QImage image;  // null where the face leaves what lies beneath showing
+        bool operator==(const Face& other) const;
+        friend size_t qHash(const Face& f, size_t seed = 0) {
+            return qHashMulti(seed, f.widget, f.text, f.size.width(), f.size.height(),
+                              f.state.toInt());
+        }
     };
 
     bool drawPreparedFace(const QStyleOptionButton& button, QPainter* painter,
@@ -61,8 +64,8 @@ class GameStyle : public QProxyStyle {
     QImage drawFace(const Face& look, const QStyleOptionButton& button, const QWidget* widget,
                     const QColor& beneath) const;
 
-    mutable std::vector<Face> faces_;
-    mutable size_t nextReplaced_ = 0;  // the oldest face, replaced once the store is full
+    // The faces as drawn, null where a face leaves what lies beneath showing.
+    mutable PictureCache<Face> faces_;
 };
 
 }  // namespace zelmora
