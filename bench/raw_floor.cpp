@@ -9,10 +9,11 @@
 // server: every pixel that changes on the screen travels, as the game's do.
 //
 // What changes, as in the game: a caption, its whole label; a figure that falls, moves or
-// turns, the box around its cells before and after; a landing, the box of the landed cells, the
-// box of the new figure at the top with the one before it, the next figure's picture (68 x 68),
-// the score, the time bonus and the total captions; a pad button pressed or released, the
-// button. The X events it reads are the exposures and, with keys, the key presses and releases.
+// turns, the columns and rows its cells take before and after, the game's rectangle for it; a
+// landing, the landed figure's rectangle, the new figure's at the top (with the place the one
+// before was shown at, where it was taken down unseen), the next figure's picture (68 x 68), the
+// score, the time bonus and the total captions; a pad button pressed or released, the button.
+// The X events it reads are the exposures and, with keys, the key presses and releases.
 //
 // usage: raw_floor CASE
 //   untouched  level 0: the figure falls a row every 150 ticks; the time bonus caption counts
@@ -138,14 +139,22 @@ Rect nextCellRect(int column, int row) {
     return {left, top, px(x + 222) - left + 1, px(y + 222) - top + 1};
 }
 
-// The box around a figure's cells at box position (x, y).
+// The rectangle the game puts for a figure's cells at box position (x, y): the whole pitch of
+// the columns and rows they take (15 pixels a column, 429 / 31.04 a row), grid lines within.
 Rect figureBox(const Box& box, int x, int y) {
-    Rect out{0, 0, 0, 0};
+    int left = kColumns, right = -1, top = kRows, bottom = -1;
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
-            if (box[static_cast<size_t>(i)][static_cast<size_t>(j)])
-                out = united(out, cellRect(x + i, y + j));
-    return out;
+            if (box[static_cast<size_t>(i)][static_cast<size_t>(j)]) {
+                left = std::min(left, x + i), right = std::max(right, x + i);
+                top = std::min(top, y + j), bottom = std::max(bottom, y + j);
+            }
+    if (right < 0) return {0, 0, 0, 0};
+    const auto rowY = [](int row) {
+        return kInner.y + 1 + static_cast<int>(std::floor(row * 250.0 * kInner.h / kScaleY));
+    };
+    const int x0 = kInner.x + 2 + 15 * left;
+    return {x0, rowY(top), 15 * (right + 1) + kInner.x + 2 - x0, rowY(bottom + 1) - rowY(top)};
 }
 
 class RawFloor {
