@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The game as a process on a real X server (Xvfb with openbox), side by side with two floors
 # measured in the same run by the same code: a bare Qt window woken 64 times a second by the
-# game's gravity timer (floor_reference), and a plain xcb client that puts on its window just
-# the rectangles the game changes in the case (raw_floor). Every program starts in a fresh copy
-# of the program folder.
+# game's gravity timer (floor_reference), and a plain xcb client that shows what the game shows
+# in the case, sending the pixels of the rectangles the game changes, once each, one flush a
+# tick (raw_floor). Every program starts in a fresh copy of the program folder.
 #
 #   CPU       the run time of all the program's threads over a stretch of time (the scheduler's
 #             count in /proc/PID/task/*/sched, else utime+stime from /proc/PID/stat), as a
@@ -22,13 +22,19 @@
 #                 the time bonus counting down between)
 #               the raw client: each game case as the game's (keys too, through xdotool), from
 #                 its mapped window
-#             each case ZELMORA_CPU_ROUNDS times, round by round; the table gives medians
+#             each case ZELMORA_CPU_ROUNDS times, round by round; the table gives the median
+#             share, and against the raw client the median and the worst of the rounds' ratios
+#             (round r of the game over round r of the floor), alone and with the X server's
+#             CPU (Xvfb's, over the same stretch) added to both
 #   start-up  from the launch until the window is mapped (xdotool) and until the window's pixels
 #             show the well's grid colour (paint_probe reads them about every millisecond;
 #             without it, ImageMagick captures): median over the short level-0 starts
 #   memory    VmRSS and VmHWM (/proc/PID/status) at the end of the untouched level-0 case
 #   landing   ui_bench on this X server: a landing with the Statistic window shown, the first
 #             landings of a game against those after 5000 lines in the list
+#   traffic   the game and the raw client in each case once more, behind xtrace (the requests)
+#             and strace (the writes on the socket): images put, pixels, bytes and writes a
+#             tick, and a landing's tick alone
 # and then the gravity timer's period over a minute (tick_period_bench, no X server needed).
 #
 # usage: process_measure.sh BUILD_DIR [OTHER_BUILD_DIR]
@@ -126,7 +132,8 @@ fi
 status_kb() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status" 2>/dev/null; }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "n/a"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-percent() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", (b > 0 ? 100 * a / b : 0) }'; }
+# A share in percent, a line of its own: a case's file holds a line a round.
+percent() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f\n", (b > 0 ? 100 * a / b : 0) }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "n/a" || b == "n/a" || b <= 0) print "n/a"; else printf "%.2fx", a / b }'; }
 
 hz=$(getconf CLK_TCK)
@@ -382,7 +389,7 @@ measure_process() {
 
     echo
     echo "== CPU share of one core, game against the floors (Xvfb + openbox, SDL_AUDIODRIVER=dummy)"
-    echo "CPU time: $cpu_source; medians of $rounds rounds"
+    echo "CPU time: $cpu_source; $rounds rounds, a share is their median"
     echo "/ bare Qt   = share / the share of the bare Qt window with its 64 Hz timer (first row)"
     echo "/ raw floor = share / the share of the raw xcb client showing the same case's changes"
     echo "              (raw_floor: the changed rectangles' pixels by xcb_put_image, no MIT-SHM, one"
@@ -460,6 +467,8 @@ traffic_case() {
         sleep 0.05
     done
     stop_game
+    # xtrace killed or not, its display's socket is ours to remove.
+    rm -f "/tmp/.X11-unix/X$n"
     traffic_row "$name" $((t_paint + a)) $((t_paint + b))
 }
 
@@ -510,6 +519,10 @@ measure_traffic() {
     echo "== X traffic a tick, the game against the raw floor (one start each)"
     if ! command -v xtrace >/dev/null || ! command -v strace >/dev/null || ! command -v pgrep >/dev/null; then
         echo "SKIP: xtrace, strace or pgrep is missing (scripts/setup.sh installs them)"
+        return 0
+    fi
+    if [ ! -S "/tmp/.X11-unix/X${DISPLAY#:}" ]; then
+        echo "SKIP: no socket file /tmp/.X11-unix/X${DISPLAY#:} for xtrace to connect to"
         return 0
     fi
     echo "images = PutImage requests, pixels = their pixels, KB = bytes written to the X socket,"
