@@ -16,10 +16,12 @@ for tool in Xvfb xtrace strace xdotool; do
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/raw-floor-check.XXXXXX")
+fake=
 xvfb_pid=
 tracer_pid=
 cleanup() {
     if [ -n "$tracer_pid" ]; then kill "$tracer_pid" 2>/dev/null || true; fi
+    if [ -n "$fake" ]; then rm -f "/tmp/.X11-unix/X$fake"; fi
     if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
     wait 2>/dev/null || true
     rm -rf "$work"
@@ -34,8 +36,9 @@ for ((i = 0; i < 400; i++)); do
 done
 [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
+# xtrace connects through the socket file (not the abstract socket Xvfb also listens on).
+[ -S "/tmp/.X11-unix/X${DISPLAY#:}" ] || { echo "SKIP: no socket file for $DISPLAY"; exit 77; }
 
-fake=
 for ((n = 70; n < 400; n++)); do
     if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then fake=$n && break; fi
 done
@@ -69,6 +72,8 @@ for entry in "${cases[@]}"; do
     kill "$tracer_pid" 2>/dev/null || true
     wait "$tracer_pid" 2>/dev/null || true
     tracer_pid=
+    # Killed, xtrace leaves its display's socket behind.
+    rm -f "/tmp/.X11-unix/X$fake"
 
     if grep -q -E 'Request\([0-9]+\): (CopyArea|CreatePixmap|CopyPlane) ' "$xt"; then
         fail "$name: copies on the server: $(grep -c -E 'CopyArea|CreatePixmap|CopyPlane' "$xt") requests"
