@@ -139,6 +139,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "n/a" || b == "n/a" || b <= 
 hz=$(getconf CLK_TCK)
 
 start_display() {
+    : >"$work/display"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     pids+=("$xvfb_pid")
@@ -521,9 +522,16 @@ measure_traffic() {
         echo "SKIP: xtrace, strace or pgrep is missing (scripts/setup.sh installs them)"
         return 0
     fi
+    # xtrace reaches the server through its socket file, which another program may have removed
+    # meanwhile (Xvfb listens on an abstract socket too, so the measurements went on): then a
+    # server of its own.
     if [ ! -S "/tmp/.X11-unix/X${DISPLAY#:}" ]; then
-        echo "SKIP: no socket file /tmp/.X11-unix/X${DISPLAY#:} for xtrace to connect to"
-        return 0
+        echo "(the socket file of $DISPLAY is gone: a new Xvfb with openbox for the traffic)"
+        start_display || return 0
+        if [ ! -S "/tmp/.X11-unix/X${DISPLAY#:}" ]; then
+            echo "SKIP: no socket file /tmp/.X11-unix/X${DISPLAY#:} for xtrace to connect to"
+            return 0
+        fi
     fi
     echo "images = PutImage requests, pixels = their pixels, KB = bytes written to the X socket,"
     echo "writes = writev/sendmsg calls on it; a tick: over the stretch / its 64 Hz ticks; landings: their"
