@@ -468,8 +468,10 @@ traffic_case() {
         sleep 0.05
     done
     stop_game
-    # xtrace killed or not, its display's socket is ours to remove.
-    rm -f "/tmp/.X11-unix/X$n"
+    # xtrace leaves its display's socket file when killed; removed unless a server listens there.
+    if command -v ss >/dev/null && ! ss -xl 2>/dev/null | grep -q "/tmp/.X11-unix/X$n "; then
+        rm -f "/tmp/.X11-unix/X$n"
+    fi
     traffic_row "$name" $((t_paint + a)) $((t_paint + b))
 }
 

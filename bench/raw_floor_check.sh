@@ -19,9 +19,15 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/raw-floor-check.XXXXXX")
 fake=
 xvfb_pid=
 tracer_pid=
+# The socket file xtrace leaves when it is killed, unless a server listens there now.
+remove_fake_socket() {
+    [ -n "$fake" ] && command -v ss >/dev/null || return 0
+    if ss -xl 2>/dev/null | grep -q "/tmp/.X11-unix/X$fake "; then return 0; fi
+    rm -f "/tmp/.X11-unix/X$fake"
+}
 cleanup() {
     if [ -n "$tracer_pid" ]; then kill "$tracer_pid" 2>/dev/null || true; fi
-    if [ -n "$fake" ]; then rm -f "/tmp/.X11-unix/X$fake"; fi
+    remove_fake_socket
     if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
     wait 2>/dev/null || true
     rm -rf "$work"
@@ -72,8 +78,7 @@ for entry in "${cases[@]}"; do
     kill "$tracer_pid" 2>/dev/null || true
     wait "$tracer_pid" 2>/dev/null || true
     tracer_pid=
-    # Killed, xtrace leaves its display's socket behind.
-    rm -f "/tmp/.X11-unix/X$fake"
+    remove_fake_socket
 
     if grep -q -E 'Request\([0-9]+\): (CopyArea|CreatePixmap|CopyPlane) ' "$xt"; then
         fail "$name: copies on the server: $(grep -c -E 'CopyArea|CreatePixmap|CopyPlane' "$xt") requests"
