@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The game as a process on a real X server (Xvfb with openbox), side by side with two floors
 # measured in the same run by the same code: a bare Qt window woken 64 times a second by the
-# game's gravity timer (floor_reference), and a plain xcb client that puts on its window just
-# the rectangles the game changes in the case (raw_floor). Every program starts in a fresh copy
-# of the program folder.
+# game's gravity timer (floor_reference), and a plain xcb client that shows what the game shows
+# in the case, sending the pixels of the rectangles the game changes, once each, one flush a
+# tick (raw_floor). Every program starts in a fresh copy of the program folder.
 #
 #   CPU       the run time of all the program's threads over a stretch of time (the scheduler's
 #             count in /proc/PID/task/*/sched, else utime+stime from /proc/PID/stat), as a
@@ -22,13 +22,19 @@
 #                 the time bonus counting down between)
 #               the raw client: each game case as the game's (keys too, through xdotool), from
 #                 its mapped window
-#             each case ZELMORA_CPU_ROUNDS times, round by round; the table gives medians
+#             each case ZELMORA_CPU_ROUNDS times, round by round; the table gives the median
+#             share, and against the raw client the median and the worst of the rounds' ratios
+#             (round r of the game over round r of the floor), alone and with the X server's
+#             CPU (Xvfb's, over the same stretch) added to both
 #   start-up  from the launch until the window is mapped (xdotool) and until the window's pixels
 #             show the well's grid colour (paint_probe reads them about every millisecond;
 #             without it, ImageMagick captures): median over the short level-0 starts
 #   memory    VmRSS and VmHWM (/proc/PID/status) at the end of the untouched level-0 case
 #   landing   ui_bench on this X server: a landing with the Statistic window shown, the first
 #             landings of a game against those after 5000 lines in the list
+#   traffic   the game and the raw client in each case once more, behind xtrace (the requests)
+#             and strace (the writes on the socket): images put, pixels, bytes and writes a
+#             tick, and a landing's tick alone
 # and then the gravity timer's period over a minute (tick_period_bench, no X server needed).
 #
 # usage: process_measure.sh BUILD_DIR [OTHER_BUILD_DIR]
@@ -126,12 +132,14 @@ fi
 status_kb() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status" 2>/dev/null; }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "n/a"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-percent() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", (b > 0 ? 100 * a / b : 0) }'; }
+# A share in percent, a line of its own: a case's file holds a line a round.
+percent() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f\n", (b > 0 ? 100 * a / b : 0) }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "n/a" || b == "n/a" || b <= 0) print "n/a"; else printf "%.2fx", a / b }'; }
 
 hz=$(getconf CLK_TCK)
 
 start_display() {
+    : >"$work/display"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     pids+=("$xvfb_pid")
@@ -155,6 +163,7 @@ start_display() {
 # started by zelmora_at_level), floor (floor_reference) or raw (raw_floor); a floor counts as
 # painted when mapped. Sets game_pid, window_id, t0, t_map, t_paint (ms).
 runs=0
+wrap=() # a command that runs the program, as traffic_case sets it
 launch() {
     local kind=$1 from=$2
     shift 2
@@ -170,7 +179,7 @@ launch() {
     esac
     local id=""
     t0=$(now_ms)
-    (cd "$folder" && exec env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$exe" "$@") \
+    (cd "$folder" && exec env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "${wrap[@]}" "$exe" "$@") \
         >"$work/run-$runs.log" 2>&1 &
     game_pid=$!
     # No --sync: it polls only twice a second.
@@ -204,16 +213,20 @@ launch() {
 }
 
 # measure FROM_MS TO_MS: the started program's CPU time between two wall-clock moments after
-# its paint; sets cpu_us_used (microseconds) and wall_ms. Fails if the program is gone meanwhile.
+# its paint, and the X server's over the same stretch; sets cpu_us_used and x_us_used
+# (microseconds) and wall_ms. Fails if the program is gone meanwhile.
 measure() {
-    local a b t_a t_b
+    local a b t_a t_b xa xb
     sleep_until_ms "$1"
     t_a=$(now_ms)
     a=$(cpu_us "$game_pid") || return 1
+    xa=$(cpu_us "$xvfb_pid") || return 1
     sleep_until_ms "$2"
     b=$(cpu_us "$game_pid") || return 1
+    xb=$(cpu_us "$xvfb_pid") || return 1
     t_b=$(now_ms)
     cpu_us_used=$((b > a ? b - a : 0))
+    x_us_used=$((xb > xa ? xb - xa : 0))
     wall_ms=$((t_b - t_a))
 }
 
@@ -240,6 +253,7 @@ long_case() {
     fi
     measure "$start" $((start + idle * 1000)) || { echo "FAIL: $name ended during its measurement"; return 1; }
     percent "$cpu_us_used" $((wall_ms * 1000)) >>"$work/case-$name"
+    percent $((cpu_us_used + x_us_used)) $((wall_ms * 1000)) >>"$work/xcase-$name"
     if [ "$name" = "idle-${from//\//_}" ]; then
         local rss hwm anon
         rss=$(status_kb "$game_pid" VmRSS) && hwm=$(status_kb "$game_pid" VmHWM) && anon=$(status_kb "$game_pid" RssAnon)
@@ -256,7 +270,7 @@ long_case() {
 short_case() {
     local name=$1 kind=$2 from=$3
     shift 3
-    local n cpu=0 wall=0
+    local n cpu=0 xcpu=0 wall=0
     for ((n = 0; n < short_starts; n++)); do
         launch "$kind" "$from" "$@" || return 1
         if [ "$kind" = game ]; then
@@ -265,10 +279,12 @@ short_case() {
         fi
         measure $((t_paint + 300)) $((t_paint + 1800)) || { echo "FAIL: $name ended during its measurement"; return 1; }
         cpu=$((cpu + cpu_us_used))
+        xcpu=$((xcpu + x_us_used))
         wall=$((wall + wall_ms * 1000))
         stop_game
     done
     percent "$cpu" "$wall" >>"$work/case-$name"
+    percent $((cpu + xcpu)) "$wall" >>"$work/xcase-$name"
 }
 
 case_median() {
@@ -276,26 +292,46 @@ case_median() {
 }
 share() { awk -v m="$1" 'BEGIN { if (m == "n/a") print m; else printf "%.2f", m }'; }
 
-# A floor's row: its median share and its ratio to the bare timer's.
+# A floor's row: its median share, its ratio to the bare timer's, and its share with the X
+# server's over the same stretch.
 row() {
     local m
     m=$(case_median "$2")
-    printf '%-52s  %7s %% %9s\n' "$1" "$(share "$m")" "$(ratio "$m" "$(case_median floor-bare)")"
+    printf '%-52s  %7s %% %9s %7s %%\n' "$1" "$(share "$m")" "$(ratio "$m" "$(case_median floor-bare)")" \
+        "$(share "$(if [ -s "$work/xcase-$2" ]; then median <"$work/xcase-$2"; else echo n/a; fi)")"
 }
 
-# A game case's row: for each build the median share, its ratio to the bare timer's and its
-# ratio to the raw client's share for the same case.
+# The ratios of two cases round by round (the lines of their files are the rounds in order),
+# from PREFIX-A over PREFIX-B; prints them one a line.
+round_ratios() {
+    local prefix=$1 a=$2 b=$3
+    [ -s "$work/$prefix-$a" ] && [ -s "$work/$prefix-$b" ] || return 0
+    paste -d' ' "$work/$prefix-$a" "$work/$prefix-$b" | awk '$2 > 0 { printf "%.2f\n", $1 / $2 }'
+}
+worst() { sort -g | awk 'END { if (NR == 0) print "n/a"; else print $1 }'; }
+times() { awk -v r="$1" 'BEGIN { if (r == "n/a" || r == "") print "n/a"; else printf "%.2fx", r }'; }
+
+# A game case's rows: for each build the median share, its ratio to the bare timer's, and its
+# ratio to the raw client's share for the same case, round by round: the median and the worst
+# round, alone and with the X server's CPU added to both; then each round's ratios.
 game_row() {
-    local label=$1 raw_case=$2
-    shift 2
-    local line name m
+    local label=$1 raw_case=$2 prefix=$3
+    local line detail name m r x b
     line=$(printf '%-52s' "$label")
-    for name in "$@"; do
+    detail=
+    for b in "${builds[@]}"; do
+        name=$prefix-${b//\//_}
         m=$(case_median "$name")
-        line+=$(printf '  %7s %% %9s %11s' "$(share "$m")" "$(ratio "$m" "$(case_median floor-bare)")" \
-            "$(ratio "$m" "$(case_median "$raw_case")")")
+        r=$(round_ratios case "$name" "$raw_case")
+        x=$(round_ratios xcase "$name" "$raw_case")
+        line+=$(printf '  %7s %% %9s %8s %8s %8s %8s' "$(share "$m")" "$(ratio "$m" "$(case_median floor-bare)")" \
+            "$(times "$(median <<<"$r")")" "$(times "$(worst <<<"$r")")" \
+            "$(times "$(median <<<"$x")")" "$(times "$(worst <<<"$x")")")
+        detail+=$(printf '  %s: rounds / raw floor %s; game+X / floor+X %s' "$(basename "$(cd "$b" && pwd)")" \
+            "$(tr '\n' ' ' <<<"$r" | sed 's/ $//')" "$(tr '\n' ' ' <<<"$x" | sed 's/ $//')")
     done
     echo "$line"
+    echo "    $detail"
 }
 
 measure_process() {
@@ -354,12 +390,15 @@ measure_process() {
 
     echo
     echo "== CPU share of one core, game against the floors (Xvfb + openbox, SDL_AUDIODRIVER=dummy)"
-    echo "CPU time: $cpu_source; medians of $rounds rounds"
+    echo "CPU time: $cpu_source; $rounds rounds, a share is their median"
     echo "/ bare Qt   = share / the share of the bare Qt window with its 64 Hz timer (first row)"
-    echo "/ raw floor = share / the share of the raw xcb client putting the same case's changes"
-    echo "              (raw_floor: xcb_copy_area from server pixmaps, no MIT-SHM; same length, starts)"
+    echo "/ raw floor = share / the share of the raw xcb client showing the same case's changes"
+    echo "              (raw_floor: the changed rectangles' pixels by xcb_put_image, no MIT-SHM, one"
+    echo "              flush a tick; same length, starts), round by round: the median of the"
+    echo "              rounds' ratios and the worst round"
+    echo "+X          = the same with the X server's (Xvfb's) CPU over the same stretch added to both"
     echo "all in the same run"
-    printf '%-52s  %9s %9s\n' floor share '/ bare Qt'
+    printf '%-52s  %9s %9s %9s\n' floor share '/ bare Qt' 'with X'
     row "bare Qt window, 64 Hz timer, no drawing (${idle} s)" floor-bare
     row "the same, two label texts set a tick (${idle} s)" floor-labels
     row "bare Qt window, fresh starts (${short_starts} x 1.5 s)" floor-bare-short
@@ -371,24 +410,13 @@ measure_process() {
     echo
     local header
     header=$(printf '%-52s' game)
-    for b in "${builds[@]}"; do header+=$(printf '  %-9s %9s %11s' "$(basename "$(cd "$b" && pwd)")" '/ bare Qt' '/ raw floor'); done
+    for b in "${builds[@]}"; do header+=$(printf '  %-9s %9s %8s %8s %8s %8s' "$(basename "$(cd "$b" && pwd)")" '/ bare Qt' '/ raw' 'worst' '+X / +X' 'worst'); done
     echo "$header"
-    # The keys of one case, a key for each build measured.
-    keys_of() {
-        local b
-        for b in "${builds[@]}"; do printf '%s\n' "$1-${b//\//_}"; done
-    }
-    local cases=()
-    mapfile -t cases < <(keys_of idle)
-    game_row "untouched, level 0 (${idle} s)" raw-untouched "${cases[@]}"
-    mapfile -t cases < <(keys_of keys)
-    game_row "a key every 100 ms (${idle} s)" raw-keys "${cases[@]}"
-    mapfile -t cases < <(keys_of bonus)
-    game_row "time bonus running, untouched (${short_starts} x 1.5 s)" raw-bonus "${cases[@]}"
-    mapfile -t cases < <(keys_of level10)
-    game_row "level 10, untouched (${short_starts} x 1.5 s)" raw-level10 "${cases[@]}"
-    mapfile -t cases < <(keys_of landing)
-    game_row "a landing every 20 ticks (${short_starts} x 1.5 s)" raw-landing "${cases[@]}"
+    game_row "untouched, level 0 (${idle} s)" raw-untouched idle
+    game_row "a key every 100 ms (${idle} s)" raw-keys keys
+    game_row "time bonus running, untouched (${short_starts} x 1.5 s)" raw-bonus bonus
+    game_row "level 10, untouched (${short_starts} x 1.5 s)" raw-level10 level10
+    game_row "a landing every 20 ticks (${short_starts} x 1.5 s)" raw-landing landing
 
     echo
     for b in "${builds[@]}"; do
@@ -401,6 +429,136 @@ measure_process() {
         printf 'resident memory after %d s, median   VmRSS %s kB, VmHWM %s kB, of it anonymous %s kB\n' \
             $((idle + 1)) "$(median <"$work/rss-idle-$key")" "$(median <"$work/hwm-idle-$key")" "$(median <"$work/anon-idle-$key")"
         landing_figures "$b"
+    done
+    if [ -n "$with_raw" ]; then measure_traffic; fi
+}
+
+# A free display number for xtrace's display in front of the X server.
+fake_display() {
+    local n
+    for ((n = 70; n < 400; n++)); do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { echo "$n"; return 0; }
+    done
+    return 1
+}
+
+# traffic_case NAME KIND BUILD FROM_MS TO_MS KEYS [ARGS...]: one start with the program behind
+# xtrace (its requests) and strace (its writes to the socket, counted in the kernel's filter), the
+# stretch from FROM_MS to TO_MS after its paint read from both; a row of the traffic table.
+traffic_case() {
+    local name=$1 kind=$2 from=$3 a=$4 b=$5 keys=$6
+    shift 6
+    local n i tracer program
+    n=$(fake_display) || { echo "$name: no free display number for xtrace"; return 0; }
+    wrap=(xtrace -d "$DISPLAY" -D ":$n" -n --timestamps -o "$work/xt-$name" --
+        strace --seccomp-bpf -f -qq -s 0 -e trace=writev,sendmsg -ttt -o "$work/st-$name")
+    launch "$kind" "$from" "$@" || { wrap=(); return 1; }
+    wrap=()
+    if [ "$keys" = keys ]; then
+        sleep_until_ms $((t_paint + 1000))
+        press_keys $(((b - 1000) / 1000 + 1))
+    fi
+    sleep_until_ms $((t_paint + b))
+    # The program under strace under xtrace: it ends first, so that both write out what they saw.
+    tracer=$(pgrep -P "$game_pid" | head -n1 || true)
+    program=$([ -n "$tracer" ] && pgrep -P "$tracer" | head -n1 || true)
+    if [ -n "$program" ]; then kill "$program" 2>/dev/null || true; fi
+    for ((i = 0; i < 100; i++)); do
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    stop_game
+    # xtrace leaves its display's socket file when killed; removed unless a server listens there.
+    if command -v ss >/dev/null && ! ss -xl 2>/dev/null | grep -q "/tmp/.X11-unix/X$n "; then
+        rm -f "/tmp/.X11-unix/X$n"
+    fi
+    traffic_row "$name" $((t_paint + a)) $((t_paint + b))
+}
+
+# traffic_row NAME FROM_MS TO_MS: a tick's requests from the traces, within the stretch: the
+# images put (xtrace), their pixels, the bytes written to the socket and the writes (strace); and
+# the same for the landings' ticks alone (a burst of requests with more than 8000 pixels put; a
+# burst ends at a gap of 5 ms).
+traffic_row() {
+    local name=$1 a=$2 b=$3 puts writes
+    [ -s "$work/xt-$name" ] && [ -s "$work/st-$name" ] || { printf '%-44s  no trace\n' "$name"; return 0; }
+    puts=$(awk -v a="$a" -v b="$b" '
+        function burst() { if (px > 8000) { landings++; lpx += px; lputs += bp } px = bp = 0 }
+        /Request\(/ && $2 ~ /:<:/ && $1 * 1000 >= a && $1 * 1000 < b {
+            if ($1 - last > 0.005) burst()
+            last = $1
+            if ($0 ~ / PutImage /) {
+                w = h = 0
+                for (i = 3; i <= NF; i++) {
+                    split($i, kv, "=")
+                    if (kv[1] == "width") w = kv[2]
+                    if (kv[1] == "height") h = kv[2]
+                }
+                n++; pixels += w * h; px += w * h; bp++
+            }
+        }
+        END { burst(); printf "%d %d %d %d %d", n, pixels, landings, lpx, lputs }' "$work/xt-$name")
+    writes=$(awk -v a="$a" -v b="$b" '
+        function burst() { if (by > 30000) { landings++; lby += by; lw += bw } by = bw = 0 }
+        /writev\(|sendmsg\(/ && $2 * 1000 >= a && $2 * 1000 < b {
+            if ($2 - last > 0.005) burst()
+            last = $2
+            n++; bytes += $NF; by += $NF; bw++
+        }
+        END { burst(); printf "%d %d %d %d %d", n, bytes, landings, lby, lw }' "$work/st-$name")
+    awk -v name="$name" -v ticks="$(((b - a) * 64 / 1000))" -v p="$puts" -v w="$writes" 'BEGIN {
+        split(p, P, " "); split(w, W, " ")
+        printf "%-44s  %5.2f %7.0f %7.2f %6.2f", name, P[1] / ticks, P[2] / ticks, W[2] / ticks / 1000, W[1] / ticks
+        if (P[3] > 0 && W[3] > 0)
+            printf "   %3d %7.0f %5.2f %7.1f %6.2f\n", P[3], P[4] / P[3], P[5] / P[3], W[4] / W[3] / 1000, W[5] / W[3]
+        else
+            printf "     -\n"
+    }'
+}
+
+# The X traffic of the game and of the raw floor, case by case (each once, the same stretches).
+measure_traffic() {
+    echo
+    echo "== X traffic a tick, the game against the raw floor (one start each)"
+    if ! command -v xtrace >/dev/null || ! command -v strace >/dev/null || ! command -v pgrep >/dev/null; then
+        echo "SKIP: xtrace, strace or pgrep is missing (scripts/setup.sh installs them)"
+        return 0
+    fi
+    # xtrace reaches the server through its socket file, which another program may have removed
+    # meanwhile (Xvfb listens on an abstract socket too, so the measurements went on): then a
+    # server of its own.
+    if [ ! -S "/tmp/.X11-unix/X${DISPLAY#:}" ]; then
+        echo "(the socket file of $DISPLAY is gone: a new Xvfb with openbox for the traffic)"
+        start_display || return 0
+        if [ ! -S "/tmp/.X11-unix/X${DISPLAY#:}" ]; then
+            echo "SKIP: no socket file /tmp/.X11-unix/X${DISPLAY#:} for xtrace to connect to"
+            return 0
+        fi
+    fi
+    echo "images = PutImage requests, pixels = their pixels, KB = bytes written to the X socket,"
+    echo "writes = writev/sendmsg calls on it; a tick: over the stretch / its 64 Hz ticks; landings: their"
+    echo "ticks alone (a burst of requests putting over 8000 pixels): count, then each one's figures"
+    printf '%-44s  %5s %7s %7s %6s   %3s %7s %5s %7s %6s\n' case images pixels KB writes lands pixels imgs KB writes
+    local who kind arg
+    for who in game raw; do
+        traffic_case "$who untouched (3.5 s to 8.5 s)" "$([ $who = game ] && echo game || echo raw)" "$build" 3500 8500 - \
+            $([ $who = raw ] && echo untouched) || return 1
+        traffic_case "$who a key every 100 ms (1 s to 5 s)" "$([ $who = game ] && echo game || echo raw)" "$build" 1000 5000 keys \
+            $([ $who = raw ] && echo keys) || return 1
+        for arg in bonus level10 landing; do
+            if [ $who = game ]; then
+                kind=level
+                case $arg in
+                    bonus) kind=game && set -- ;;
+                    level10) set -- 10 ;;
+                    landing) set -- landing ;;
+                esac
+            else
+                kind=raw
+                set -- "$arg"
+            fi
+            traffic_case "$who $arg (0.3 s to 1.8 s)" "$kind" "$build" 300 1800 - "$@" || return 1
+        done
     done
 }
 

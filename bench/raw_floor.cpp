@@ -1,10 +1,19 @@
 // The floor below Qt for the game's process figures: a plain xcb window of the game's client size,
-// woken 64 times a second on an absolute timer (a timerfd), that puts on the window only the
-// rectangles the game changes in a case, at the game's places and sizes. Everything it shows is
-// drawn once at the start into server pixmaps (the well, its cells, the digits of the captions,
-// the buttons; a landing adds its cells to the well's), so a change is a few xcb_copy_area
-// requests and one flush; no MIT-SHM, no pixels travel. The X events it reads are the exposures
-// and, with keys, the key presses and releases.
+// woken 64 times a second on an absolute timer (a timerfd), that shows what the game shows in a
+// case by the cheapest means an X client has for pixels drawn on its side. The window's picture
+// lives in the client's memory (as the game's backing store does); a change is drawn there and
+// marks the rectangle it changed; when the turn is done, the rectangles of the turn are put with
+// xcb_put_image (ZPixmap, 4 bytes a pixel, straight into the window), one request each, a
+// rectangle that another of the turn contains left out, and the turn ends with one flush. No
+// MIT-SHM: the game sends its pixels in the requests too. Nothing is copied from pixmaps on the
+// server: every pixel that changes on the screen travels, as the game's do.
+//
+// What changes, as in the game: a caption, its whole label; a figure that falls, moves or
+// turns, the columns and rows its cells take before and after, the game's rectangle for it; a
+// landing, the landed figure's rectangle, the new figure's at the top (with the place the one
+// before was shown at, where it was taken down unseen), the next figure's picture (68 x 68), the
+// score, the time bonus and the total captions; a pad button pressed or released, the button.
+// The X events it reads are the exposures and, with keys, the key presses and releases.
 //
 // usage: raw_floor CASE
 //   untouched  level 0: the figure falls a row every 150 ticks; the time bonus caption counts
@@ -13,16 +22,16 @@
 //   keys       untouched, and the arrow keys: Left and Right move the figure a column, Up turns
 //              it; the pad's button shows pressed until the key's release
 //   level10    the figure falls a row every tick and lands as the game's figures do at level 10;
-//              the time bonus caption changes every tick; a landing redraws the well, the next
-//              figure and three captions
+//              the time bonus caption changes every tick
 //   landing    a landing every 20 ticks (the level-10 game's rate in the 1.5 s that
-//              process_measure.sh measures), the figure put on its landing row first; the time
-//              bonus caption counts down at every tick between, as the game's does
+//              process_measure.sh measures), the figure taken to its landing row unseen first;
+//              the time bonus caption counts down at every tick between, as the game's does
 #include <poll.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -49,14 +58,25 @@ constexpr uint32_t kDarkGreen = 0x00C000, kButton = 0x808080;
 
 struct Rect {
     int x, y, w, h;
+    bool contains(const Rect& o) const {
+        return o.x >= x && o.y >= y && o.x + o.w <= x + w && o.y + o.h <= y + h;
+    }
+    bool empty() const { return w <= 0 || h <= 0; }
 };
+
+Rect united(const Rect& a, const Rect& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+    return {x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y};
+}
 
 // The game's places in pixels at scale 1 (its twips / 15, rounded).
 constexpr Rect kWell = {8, 7, 233, 433};          // the well with its 2-pixel sunken frame
 constexpr Rect kInner = {10, 9, 229, 429};        // the well's picture
 constexpr double kScaleX = 3760, kScaleY = 7760;  // the well's logical scale; a cell is 250
 constexpr Rect kNext = {287, 183, 68, 68};        // the next figure, inside the circle
-constexpr Rect kTimeBonus = {272, 456, 33, 17};
+constexpr Rect kTimeBonus = {272, 456, 32, 17};
 constexpr Rect kTotalScore = {344, 456, 49, 17};
 constexpr Rect kScore = {264, 96, 113, 25};
 constexpr Rect kRotateButton = {108, 472, 33, 17};
@@ -71,12 +91,21 @@ struct Face {
 };
 constexpr Face kSmall = {7, 13}, kLarge = {11, 19};
 
-// A figure box as the game keeps it, [x][y], with its top-left cell in the well.
+// A figure box as the game keeps it, [x][y], with its top-left cell in the well. The figures
+// alternate between the first one and the first one turned, so that the new figure and the next
+// one differ from the last, as the game's deal makes them.
 using Box = std::array<std::array<bool, 4>, 4>;
 constexpr Box kFirstFigure = {{{false, false, false, false},
                                {true, true, true, false},
                                {true, false, false, false},
                                {false, false, false, false}}};
+
+Box turned(const Box& box) {
+    Box out{};
+    for (size_t x = 0; x < 4; ++x)
+        for (size_t y = 0; y < 4; ++y) out[3 - y][x] = box[x][y];
+    return out;
+}
 
 // Ticks from one landing to the next in a level-10 game of the game's own deal (its first
 // figure falls 28 rows, the stack grows under the others); then the well is full and starts over.
@@ -89,11 +118,6 @@ constexpr int kFallTicksLevel0 = 150;
 constexpr uint32_t kXkLeft = 0xff51, kXkUp = 0xff52, kXkRight = 0xff53;
 
 enum class Case { Untouched, Bonus, Keys, Level10, Landing };
-
-xcb_rectangle_t toXcb(const Rect& r) {
-    return {static_cast<int16_t>(r.x), static_cast<int16_t>(r.y), static_cast<uint16_t>(r.w),
-            static_cast<uint16_t>(r.h)};
-}
 
 // The pixels of a well cell box (corners 28 and 222 within its 250) as the game's canvas
 // covers them, in window coordinates: those whose centres lie inside.
@@ -115,6 +139,24 @@ Rect nextCellRect(int column, int row) {
     return {left, top, px(x + 222) - left + 1, px(y + 222) - top + 1};
 }
 
+// The rectangle the game puts for a figure's cells at box position (x, y): the whole pitch of
+// the columns and rows they take (15 pixels a column, 429 / 31.04 a row), grid lines within.
+Rect figureBox(const Box& box, int x, int y) {
+    int left = kColumns, right = -1, top = kRows, bottom = -1;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            if (box[static_cast<size_t>(i)][static_cast<size_t>(j)]) {
+                left = std::min(left, x + i), right = std::max(right, x + i);
+                top = std::min(top, y + j), bottom = std::max(bottom, y + j);
+            }
+    if (right < 0) return {0, 0, 0, 0};
+    const auto rowY = [](int row) {
+        return kInner.y + 1 + static_cast<int>(std::floor(row * 250.0 * kInner.h / kScaleY));
+    };
+    const int x0 = kInner.x + 2 + 15 * left;
+    return {x0, rowY(top), 15 * (right + 1) + kInner.x + 2 - x0, rowY(bottom + 1) - rowY(top)};
+}
+
 class RawFloor {
   public:
     explicit RawFloor(Case c) : case_(c) {}
@@ -128,23 +170,25 @@ class RawFloor {
                      const void* data, uint32_t count);
     xcb_atom_t atom(const char* name);
     uint32_t pixel(uint32_t rgb) const;
-    xcb_pixmap_t pixmap(int w, int h);
-    void fill(xcb_drawable_t d, const Rect& r, uint32_t rgb);
-    void drawPictures();
-    void drawDigits(xcb_pixmap_t strip, Face face, uint32_t fore);
-    void drawCell(xcb_pixmap_t p, const Rect& r, uint32_t border, uint32_t inside);
+    void drawStart();
     void findArrowKeys();
 
-    // Showing.
-    void copy(xcb_drawable_t from, int sx, int sy, xcb_drawable_t to, const Rect& r);
-    void putCells(const Box& box, int x, int y, xcb_pixmap_t from, xcb_drawable_t to);
-    void putNumber(const Rect& label, long value, xcb_pixmap_t strip, Face face);
-    void putButton(const Rect& button, int state);
+    // Drawing into the picture; each marks what it changed.
+    void fill(const Rect& r, uint32_t rgb);
+    void drawCell(const Rect& r, uint32_t border, uint32_t inside);
+    void drawCells(const Box& box, int x, int y, uint32_t border, uint32_t inside);
+    void drawNumber(const Rect& label, long value, Face face, uint32_t fore);
+    void drawButton(const Rect& button, uint32_t face);
+    void drawNext();
+    void mark(const Rect& r) { damage_.push_back(r); }
     void moveFigure(const Box& box, int x, int y);
-    void exposeAll();
-    void land();
+    void land(int shownY);
     void tick();
     void key(xcb_keycode_t code, bool press);
+
+    // Showing: the turn's rectangles on the window.
+    void present();
+    void put(const Rect& r);
 
     Case case_;
     xcb_connection_t* c_ = nullptr;
@@ -152,23 +196,20 @@ class RawFloor {
     xcb_window_t window_ = 0;
     xcb_gcontext_t gc_ = 0;
     xcb_visualtype_t* visual_ = nullptr;
+    size_t maxRequestBytes_ = 0;
 
-    xcb_pixmap_t background_ = 0;  // the whole window as it stands without captions and figure
-    xcb_pixmap_t wellBlank_ = 0;   // the empty well
-    xcb_pixmap_t well_ = 0;        // the well with its landed cells
-    xcb_pixmap_t black_ = 0;       // the back of labels, cells and the next figure
-    xcb_pixmap_t figureCell_ = 0, fixedCell_ = 0, nextCell_ = 0;
-    xcb_pixmap_t smallDigits_ = 0, largeDigits_ = 0;
-    xcb_pixmap_t buttons_ = 0;  // normal, Left or Right pressed, Up pressed
+    std::vector<uint32_t> picture_;  // the window's pixels, row by row
+    std::vector<uint32_t> rows_;     // a rectangle's rows side by side, as a request takes them
+    std::vector<Rect> damage_;       // changed this turn
 
     xcb_keycode_t left_ = 0, up_ = 0, right_ = 0;
 
     long ticks_ = 0;
     Box figure_ = kFirstFigure;
+    Box next_ = turned(kFirstFigure);
     int figureX_ = 5, figureY_ = 0;  // the box's top-left cell in the visible well
     int sinceLanding_ = 0;
     size_t landing_ = 0;
-    long bonusShown_ = -1;
     long score_ = 0, totalTime_ = 0;  // tenths, and the summed time bonus
 };
 
@@ -178,7 +219,8 @@ bool RawFloor::connect() {
         std::fprintf(stderr, "raw_floor: no X server\n");
         return false;
     }
-    screen_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+    const xcb_setup_t* setup = xcb_get_setup(c_);
+    screen_ = xcb_setup_roots_iterator(setup).data;
     for (auto d = xcb_screen_allowed_depths_iterator(screen_); d.rem; xcb_depth_next(&d))
         for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
             if (v.data->visual_id == screen_->root_visual) visual_ = v.data;
@@ -186,6 +228,16 @@ bool RawFloor::connect() {
         std::fprintf(stderr, "raw_floor: the root visual is not TrueColor\n");
         return false;
     }
+    bool fourBytes = false;
+    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
+        if (f.data->depth == screen_->root_depth)
+            fourBytes = f.data->bits_per_pixel == 32 && f.data->scanline_pad == 32;
+    if (!fourBytes || setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) {
+        std::fprintf(stderr, "raw_floor: the screen's pixels are not 32-bit LSB first\n");
+        return false;
+    }
+    // In 4-byte units, with BIG-REQUESTS where the server has it.
+    maxRequestBytes_ = static_cast<size_t>(xcb_get_maximum_request_length(c_)) * 4;
     return true;
 }
 
@@ -244,100 +296,96 @@ void RawFloor::createWindow() {
     xcb_create_gc(c_, gc_, window_, XCB_GC_GRAPHICS_EXPOSURES, gcValues);
 }
 
-xcb_pixmap_t RawFloor::pixmap(int w, int h) {
-    const xcb_pixmap_t p = xcb_generate_id(c_);
-    xcb_create_pixmap(c_, screen_->root_depth, p, window_, static_cast<uint16_t>(w),
-                      static_cast<uint16_t>(h));
-    return p;
-}
-
-void RawFloor::fill(xcb_drawable_t d, const Rect& r, uint32_t rgb) {
+void RawFloor::fill(const Rect& r, uint32_t rgb) {
     const uint32_t colour = pixel(rgb);
-    xcb_change_gc(c_, gc_, XCB_GC_FOREGROUND, &colour);
-    const xcb_rectangle_t rect = toXcb(r);
-    xcb_poly_fill_rectangle(c_, d, gc_, 1, &rect);
-}
-
-void RawFloor::drawCell(xcb_pixmap_t p, const Rect& r, uint32_t border, uint32_t inside) {
-    fill(p, r, border);
-    if (inside != border) fill(p, {r.x + 1, r.y + 1, r.w - 2, r.h - 2}, inside);
-}
-
-// Ten digits side by side, seven-segment shapes in the caption's colour on black.
-void RawFloor::drawDigits(xcb_pixmap_t strip, Face face, uint32_t fore) {
-    // Segments a (top), b, c (right, top to bottom), d (bottom), e, f (left), g (middle).
-    constexpr std::array<uint8_t, 10> kSegments = {0x3F, 0x06, 0x5B, 0x4F, 0x66,
-                                                   0x6D, 0x7D, 0x07, 0x7F, 0x6F};
-    fill(strip, {0, 0, 10 * face.w, face.h}, kBlack);
-    const int t = face.h > 15 ? 3 : 2, w = face.w - 1, h = face.h - 2, mid = h / 2;
-    for (int digit = 0; digit < 10; ++digit) {
-        const int x = digit * face.w;
-        const std::array<Rect, 7> segments = {Rect{x, 0, w, t},
-                                              Rect{x + w - t, 0, t, mid + 1},
-                                              Rect{x + w - t, mid, t, h - mid},
-                                              Rect{x, h - t, w, t},
-                                              Rect{x, mid, t, h - mid},
-                                              Rect{x, 0, t, mid + 1},
-                                              Rect{x, mid - t / 2, w, t}};
-        for (size_t s = 0; s < segments.size(); ++s)
-            if (kSegments[static_cast<size_t>(digit)] & (1u << s)) fill(strip, segments[s], fore);
+    const int x0 = std::max(r.x, 0), x1 = std::min(r.x + r.w, kWidth);
+    for (int y = std::max(r.y, 0); y < std::min(r.y + r.h, kHeight); ++y) {
+        uint32_t* row = picture_.data() + static_cast<size_t>(y) * kWidth;
+        std::fill(row + x0, row + x1, colour);
     }
 }
 
-// What the window shows at the start, drawn once into pixmaps.
-void RawFloor::drawPictures() {
-    wellBlank_ = pixmap(kWell.w, kWell.h);
-    fill(wellBlank_, {0, 0, kWell.w, kWell.h}, kDarkGrey);
-    fill(wellBlank_, {1, 1, kWell.w - 1, kWell.h - 1}, kWhite);
-    fill(wellBlank_, {1, 1, kWell.w - 2, kWell.h - 2}, kLightGrey);
-    fill(wellBlank_, {kInner.x - kWell.x, kInner.y - kWell.y, kInner.w, kInner.h}, kBlack);
-    const int ox = kInner.x - kWell.x, oy = kInner.y - kWell.y;
+void RawFloor::drawCell(const Rect& r, uint32_t border, uint32_t inside) {
+    fill(r, border);
+    if (inside != border) fill({r.x + 1, r.y + 1, r.w - 2, r.h - 2}, inside);
+}
+
+void RawFloor::drawCells(const Box& box, int x, int y, uint32_t border, uint32_t inside) {
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            if (box[static_cast<size_t>(i)][static_cast<size_t>(j)])
+                drawCell(cellRect(x + i, y + j), border, inside);
+}
+
+// A number centred at the top of a black label, seven-segment digits in the caption's colour.
+void RawFloor::drawNumber(const Rect& label, long value, Face face, uint32_t fore) {
+    // Segments a (top), b, c (right, top to bottom), d (bottom), e, f (left), g (middle).
+    constexpr std::array<uint8_t, 10> kSegments = {0x3F, 0x06, 0x5B, 0x4F, 0x66,
+                                                   0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+    fill(label, kBlack);
+    const std::string digits = std::to_string(value);
+    const int t = face.h > 15 ? 3 : 2, w = face.w - 1, h = face.h - 2, mid = h / 2;
+    int x = label.x + (label.w - static_cast<int>(digits.size()) * face.w) / 2;
+    const int y = label.y + 2;
+    for (const char d : digits) {
+        const std::array<Rect, 7> segments = {Rect{x, y, w, t},
+                                              Rect{x + w - t, y, t, mid + 1},
+                                              Rect{x + w - t, y + mid, t, h - mid},
+                                              Rect{x, y + h - t, w, t},
+                                              Rect{x, y + mid, t, h - mid},
+                                              Rect{x, y, t, mid + 1},
+                                              Rect{x, y + mid - t / 2, w, t}};
+        for (size_t s = 0; s < segments.size(); ++s)
+            if (kSegments[static_cast<size_t>(d - '0')] & (1u << s)) fill(segments[s], fore);
+        x += face.w;
+    }
+    mark(label);
+}
+
+void RawFloor::drawButton(const Rect& button, uint32_t face) {
+    fill(button, kBlack);
+    fill({button.x + 1, button.y + 1, button.w - 2, button.h - 2}, face);
+    mark(button);
+}
+
+// The next figure's picture: a new figure in it.
+void RawFloor::drawNext() {
+    fill(kNext, kBlack);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            if (next_[static_cast<size_t>(i)][static_cast<size_t>(j)])
+                drawCell(nextCellRect(i, j), kCyan, kCyan);
+    mark(kNext);
+}
+
+// What the window shows at the start: the empty well with its grid, the figure, the labels and
+// the buttons.
+void RawFloor::drawStart() {
+    picture_.assign(static_cast<size_t>(kWidth) * kHeight, pixel(kBlack));
+    fill(kWell, kDarkGrey);
+    fill({kWell.x + 1, kWell.y + 1, kWell.w - 1, kWell.h - 1}, kWhite);
+    fill({kWell.x + 1, kWell.y + 1, kWell.w - 2, kWell.h - 2}, kLightGrey);
+    fill(kInner, kBlack);
     for (int column = 0; column <= kColumns; ++column) {
         const int x = static_cast<int>(std::floor(column * 250.0 * kInner.w / kScaleX));
         if (x < kInner.w)
-            fill(wellBlank_, {ox + x, oy, 1, static_cast<int>(kRows * 250.0 * kInner.h / kScaleY)},
+            fill({kInner.x + x, kInner.y, 1, static_cast<int>(kRows * 250.0 * kInner.h / kScaleY)},
                  kGrid);
     }
     for (int row = 0; row <= kRows; ++row) {
         const int y = static_cast<int>(std::floor(row * 250.0 * kInner.h / kScaleY));
         if (y < kInner.h)
-            fill(wellBlank_,
-                 {ox, oy + y, static_cast<int>(kColumns * 250.0 * kInner.w / kScaleX), 1}, kGrid);
+            fill({kInner.x, kInner.y + y, static_cast<int>(kColumns * 250.0 * kInner.w / kScaleX),
+                  1},
+                 kGrid);
     }
-    well_ = pixmap(kWell.w, kWell.h);
-    copy(wellBlank_, 0, 0, well_, {0, 0, kWell.w, kWell.h});
-
-    black_ = pixmap(kScore.w, kNext.h);
-    fill(black_, {0, 0, kScore.w, kNext.h}, kBlack);
-    const Rect cell = cellRect(0, 0);
-    const Rect largest = {0, 0, cell.w + 1, cell.h + 1};  // a cell's size varies by a pixel
-    figureCell_ = pixmap(largest.w, largest.h);
-    drawCell(figureCell_, largest, kCyan, kPaleCyan);
-    fixedCell_ = pixmap(largest.w, largest.h);
-    drawCell(fixedCell_, largest, kYellow, kYellow);
-    const Rect next = nextCellRect(0, 0);
-    nextCell_ = pixmap(next.w + 1, next.h + 1);
-    drawCell(nextCell_, {0, 0, next.w + 1, next.h + 1}, kCyan, kCyan);
-
-    smallDigits_ = pixmap(10 * kSmall.w, kSmall.h);
-    drawDigits(smallDigits_, kSmall, kDarkGreen);
-    largeDigits_ = pixmap(10 * kLarge.w, kLarge.h);
-    drawDigits(largeDigits_, kLarge, kYellow);
-    buttons_ = pixmap(3 * kLeftButton.w, kLeftButton.h);
-    const std::array<uint32_t, 3> faces = {kButton, kGreen, kYellow};
-    for (size_t i = 0; i < faces.size(); ++i) {
-        const int x = static_cast<int>(i) * kLeftButton.w;
-        fill(buttons_, {x, 0, kLeftButton.w, kLeftButton.h}, kBlack);
-        fill(buttons_, {x + 1, 1, kLeftButton.w - 2, kLeftButton.h - 2}, faces[i]);
-    }
-
-    background_ = pixmap(kWidth, kHeight);
-    fill(background_, {0, 0, kWidth, kHeight}, kBlack);  // the game shows a black window
-    copy(wellBlank_, 0, 0, background_, kWell);
-    for (const Rect& label : {kTimeBonus, kTotalScore, kScore, kNext})
-        copy(black_, 0, 0, background_, label);
+    drawCells(figure_, figureX_, figureY_, kCyan, kPaleCyan);
+    drawNext();
+    for (const Rect& label : {kTimeBonus, kTotalScore, kScore}) fill(label, kBlack);
     for (const Rect& button : {kRotateButton, kLeftButton, kRightButton, kDownButton})
-        copy(buttons_, 0, 0, background_, button);
+        drawButton(button, kButton);
+    damage_.clear();
+    mark({0, 0, kWidth, kHeight});
 }
 
 void RawFloor::findArrowKeys() {
@@ -358,90 +406,48 @@ void RawFloor::findArrowKeys() {
     }
 }
 
-void RawFloor::copy(xcb_drawable_t from, int sx, int sy, xcb_drawable_t to, const Rect& r) {
-    xcb_copy_area(c_, from, to, gc_, static_cast<int16_t>(sx), static_cast<int16_t>(sy),
-                  static_cast<int16_t>(r.x), static_cast<int16_t>(r.y), static_cast<uint16_t>(r.w),
-                  static_cast<uint16_t>(r.h));
-}
-
-// The figure's cells at box position (x, y), on the window or on the well's pixmap.
-void RawFloor::putCells(const Box& box, int x, int y, xcb_pixmap_t from, xcb_drawable_t to) {
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) {
-            if (!box[static_cast<size_t>(i)][static_cast<size_t>(j)]) continue;
-            Rect r = cellRect(x + i, y + j);
-            if (to == well_) r = {r.x - kWell.x, r.y - kWell.y, r.w, r.h};
-            copy(from, 0, 0, to, r);
-        }
-}
-
-// The figure from where it stands to the box and place given: the cells it leaves go black,
-// then the new ones are put.
+// The figure from where it stands to the box and place given: its old cells go black, the new
+// ones are drawn, and the box around both is what changed.
 void RawFloor::moveFigure(const Box& box, int x, int y) {
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) {
-            if (!figure_[static_cast<size_t>(i)][static_cast<size_t>(j)]) continue;
-            const int ni = figureX_ + i - x, nj = figureY_ + j - y;
-            const bool stays = ni >= 0 && ni < 4 && nj >= 0 && nj < 4 &&
-                               box[static_cast<size_t>(ni)][static_cast<size_t>(nj)];
-            if (!stays) copy(black_, 0, 0, window_, cellRect(figureX_ + i, figureY_ + j));
-        }
+    const Rect before = figureBox(figure_, figureX_, figureY_);
+    drawCells(figure_, figureX_, figureY_, kBlack, kBlack);
     figure_ = box;
     figureX_ = x;
     figureY_ = y;
-    putCells(figure_, figureX_, figureY_, figureCell_, window_);
+    drawCells(figure_, figureX_, figureY_, kCyan, kPaleCyan);
+    mark(united(before, figureBox(figure_, figureX_, figureY_)));
 }
 
-// A number centred at the top of a black label.
-void RawFloor::putNumber(const Rect& label, long value, xcb_pixmap_t strip, Face face) {
-    copy(black_, 0, 0, window_, label);
-    const std::string digits = std::to_string(value);
-    int x = label.x + (label.w - static_cast<int>(digits.size()) * face.w) / 2;
-    for (const char d : digits) {
-        copy(strip, (d - '0') * face.w, 0, window_, {x, label.y + 2, face.w, face.h});
-        x += face.w;
+// The figure becomes part of the well where it stands (in the landing case it was taken there
+// unseen: its old place goes black); the next one appears at the top, a new one in the next
+// figure's picture, and the score and both time bonus captions are rewritten.
+void RawFloor::land(int shownY) {
+    const Rect shown = figureBox(figure_, figureX_, shownY);
+    if (shownY != figureY_) {
+        drawCells(figure_, figureX_, shownY, kBlack, kBlack);
+        mark(shown);
     }
-}
-
-void RawFloor::putButton(const Rect& button, int state) {
-    copy(buttons_, state * button.w, 0, window_, button);
-}
-
-void RawFloor::exposeAll() {
-    copy(background_, 0, 0, window_, {0, 0, kWidth, kHeight});
-    copy(well_, 0, 0, window_, kWell);
-    putCells(figure_, figureX_, figureY_, figureCell_, window_);
-    if (bonusShown_ >= 0) putNumber(kTimeBonus, bonusShown_, smallDigits_, kSmall);
-    if (score_ > 0) {
-        putNumber(kScore, score_ / 10, largeDigits_, kLarge);
-        putNumber(kTotalScore, totalTime_, smallDigits_, kSmall);
-    }
-}
-
-// The figure becomes part of the well; the well is shown again with the next figure at the top,
-// the next one after it in the circle, the score and both time bonus captions.
-void RawFloor::land() {
-    putCells(figure_, figureX_, figureY_, fixedCell_, well_);
+    drawCells(figure_, figureX_, figureY_, kYellow, kYellow);
+    mark(figureBox(figure_, figureX_, figureY_));
     score_ += (201 - sinceLanding_) * 10 + 16;
     totalTime_ += 201 - sinceLanding_;
-    if (++landing_ == kLevel10Landings.size()) {
-        landing_ = 0;
-        copy(wellBlank_, 0, 0, well_, {0, 0, kWell.w, kWell.h});
-    }
     sinceLanding_ = 0;
+    const Box was = figure_;
+    figure_ = next_;
+    next_ = was;
     figureX_ = 5;
     figureY_ = 0;
-    copy(well_, 0, 0, window_, kWell);
-    putCells(figure_, figureX_, figureY_, figureCell_, window_);
-    copy(black_, 0, 0, window_, kNext);
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            if (kFirstFigure[static_cast<size_t>(i)][static_cast<size_t>(j)])
-                copy(nextCell_, 0, 0, window_, nextCellRect(i, j));
-    putNumber(kScore, score_ / 10, largeDigits_, kLarge);
-    putNumber(kTotalScore, totalTime_, smallDigits_, kSmall);
-    bonusShown_ = kTimeBonusTicks;
-    putNumber(kTimeBonus, bonusShown_, smallDigits_, kSmall);
+    // The well full, it starts over empty.
+    if (++landing_ == kLevel10Landings.size()) {
+        landing_ = 0;
+        drawStart();
+    }
+    drawCells(figure_, figureX_, figureY_, kCyan, kPaleCyan);
+    mark(united(figureBox(figure_, figureX_, figureY_), shownY == 0 ? shown : Rect{0, 0, 0, 0}));
+    drawNext();
+    drawNumber(kScore, score_ / 10, kLarge, kYellow);
+    drawNumber(kTotalScore, totalTime_, kSmall, kDarkGreen);
+    drawNumber(kTimeBonus, kTimeBonusTicks, kSmall, kDarkGreen);
 }
 
 void RawFloor::tick() {
@@ -450,32 +456,30 @@ void RawFloor::tick() {
         case Case::Untouched:
         case Case::Keys:
         case Case::Bonus:
-            if (ticks_ <= kTimeBonusTicks + 1 || case_ == Case::Bonus) {
-                bonusShown_ = kTimeBonusTicks - (ticks_ - 1) % (kTimeBonusTicks + 1);
-                putNumber(kTimeBonus, bonusShown_, smallDigits_, kSmall);
-            }
+            if (ticks_ <= kTimeBonusTicks + 1 || case_ == Case::Bonus)
+                drawNumber(kTimeBonus, kTimeBonusTicks - (ticks_ - 1) % (kTimeBonusTicks + 1),
+                           kSmall, kDarkGreen);
             if (ticks_ % kFallTicksLevel0 == 0 && figureY_ + 3 < kRows)
                 moveFigure(figure_, figureX_, figureY_ + 1);
             break;
         case Case::Level10:
             ++sinceLanding_;
             if (sinceLanding_ >= kLevel10Landings[landing_]) {
-                land();
+                land(figureY_);
                 break;
             }
-            bonusShown_ = kTimeBonusTicks - sinceLanding_;
-            putNumber(kTimeBonus, bonusShown_, smallDigits_, kSmall);
+            drawNumber(kTimeBonus, kTimeBonusTicks - sinceLanding_, kSmall, kDarkGreen);
             moveFigure(figure_, figureX_, figureY_ + 1);
             break;
         case Case::Landing:
             ++sinceLanding_;
             if (sinceLanding_ >= kLandingEvery) {
+                const int shownY = figureY_;
                 figureY_ = kLevel10Landings[landing_] - 1;
-                land();
+                land(shownY);
                 break;
             }
-            bonusShown_ = kTimeBonusTicks - sinceLanding_;
-            putNumber(kTimeBonus, bonusShown_, smallDigits_, kSmall);
+            drawNumber(kTimeBonus, kTimeBonusTicks - sinceLanding_, kSmall, kDarkGreen);
             break;
     }
 }
@@ -489,28 +493,57 @@ void RawFloor::key(xcb_keycode_t code, bool press) {
                                           : nullptr;
     if (button == nullptr) return;
     if (!press) {
-        putButton(*button, 0);
+        drawButton(*button, kButton);
         return;
     }
-    putButton(*button, code == up_ ? 2 : 1);
+    drawButton(*button, code == up_ ? kYellow : kGreen);
     if (code == up_) {
-        Box turned{};
-        for (size_t x = 0; x < 4; ++x)
-            for (size_t y = 0; y < 4; ++y) turned[3 - y][x] = figure_[x][y];
-        moveFigure(turned, figureX_, figureY_);
+        moveFigure(turned(figure_), figureX_, figureY_);
         return;
     }
     const int x = figureX_ + (code == left_ ? -1 : 1);
     if (x >= 0 && x + 3 < kColumns) moveFigure(figure_, x, figureY_);
 }
 
+// The turn's rectangles, each once: one that another of them contains is left out.
+void RawFloor::present() {
+    for (size_t i = 0; i < damage_.size(); ++i) {
+        bool covered = false;
+        for (size_t j = 0; j < damage_.size() && !covered; ++j)
+            covered = j != i && damage_[j].contains(damage_[i]) &&
+                      (!damage_[i].contains(damage_[j]) || j < i);
+        if (!covered && !damage_[i].empty()) put(damage_[i]);
+    }
+    damage_.clear();
+}
+
+// A rectangle of the picture in as few requests as the server's request size allows.
+void RawFloor::put(const Rect& r) {
+    constexpr size_t kHeader = 24;
+    const size_t rowBytes = static_cast<size_t>(r.w) * 4;
+    const int band = static_cast<int>(std::max<size_t>(1, (maxRequestBytes_ - kHeader) / rowBytes));
+    for (int y = r.y; y < r.y + r.h; y += band) {
+        const int rows = std::min(band, r.y + r.h - y);
+        rows_.resize(static_cast<size_t>(r.w) * static_cast<size_t>(rows));
+        for (int k = 0; k < rows; ++k)
+            std::memcpy(rows_.data() + static_cast<size_t>(k) * static_cast<size_t>(r.w),
+                        picture_.data() + static_cast<size_t>(y + k) * kWidth + r.x, rowBytes);
+        xcb_put_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_, static_cast<uint16_t>(r.w),
+                      static_cast<uint16_t>(rows), static_cast<int16_t>(r.x),
+                      static_cast<int16_t>(y), 0, screen_->root_depth,
+                      static_cast<uint32_t>(rowBytes * static_cast<size_t>(rows)),
+                      reinterpret_cast<const uint8_t*>(rows_.data()));
+    }
+}
+
 int RawFloor::run() {
     if (!connect()) return 2;
     createWindow();
-    drawPictures();
+    drawStart();
     if (case_ == Case::Keys) findArrowKeys();
     xcb_map_window(c_, window_);
     xcb_flush(c_);
+    damage_.clear();  // the first exposure puts the whole picture
 
     const int timer = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
     timespec now{};
@@ -533,13 +566,17 @@ int RawFloor::run() {
     for (;;) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
             const uint8_t type = event->response_type & 0x7F;
-            if (type == XCB_EXPOSE && reinterpret_cast<xcb_expose_event_t*>(event)->count == 0)
-                exposeAll();
+            if (type == XCB_EXPOSE) {
+                const auto* e = reinterpret_cast<xcb_expose_event_t*>(event);
+                mark({e->x, e->y, e->width, e->height});
+            }
             if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE)
                 key(reinterpret_cast<xcb_key_press_event_t*>(event)->detail, type == XCB_KEY_PRESS);
             std::free(event);
         }
         if (xcb_connection_has_error(c_)) break;
+        // One flush a turn: a landing's rectangles and the caption go out together.
+        present();
         xcb_flush(c_);
         if (poll(fds.data(), fds.size(), -1) < 0) continue;
         if (fds[1].revents & POLLIN) {
