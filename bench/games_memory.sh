@@ -58,7 +58,7 @@ echo "== $games games at level 10 in one process, records table: $table${profile
 run=(./zelmora_games "$games")
 [ -n "$profiler" ] && run=(heaptrack -o "$work/heaptrack" "${run[@]}")
 (cd "$folder" && exec env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy XDG_STATE_HOME="$work/state" \
-    "${run[@]}") >"$work/out.log" 2>"$work/err.log" || { cat "$work/out.log" "$work/err.log"; exit 1; }
+    "${run[@]}") >"$work/out.log" 2>"${ZELMORA_GAMES_ERR:-$work/err.log}" || { cat "$work/out.log" "$work/err.log"; exit 1; }
 # The table of figures, and the growth per game from game 2 on.
 grep -E '^ *(games|[0-9]+ )' "$work/out.log" | tee "$work/figures"
 awk -v n="$games" '$1 == 2 { r2 = $2; a2 = $3; h2 = $4 } $1 == n { rn = $2; an = $3; hn = $4 }
@@ -66,11 +66,11 @@ awk -v n="$games" '$1 == 2 { r2 = $2; a2 = $3; h2 = $4 } $1 == n { rn = $2; an =
         n, rn - r2, an - a2, hn - h2, (hn - h2) / (n - 2) }' "$work/figures"
 if [ -n "$profiler" ]; then
     file=$(find "$work" -maxdepth 1 -name 'heaptrack.*' | head -n1)
-    heaptrack_print -f "$file" --print-leaks 1 --print-peaks 0 --print-allocators 0 \
-        --print-temporary 0 --print-histogram 0 -n 12 2>/dev/null |
-        sed -n '/^MOST MEMORY LEAKED/,$p' | head -n 200
     mkdir -p "$build/bench-out"
     kept=$build/bench-out/heaptrack-games$games-$table.zst
     cp "$file" "$kept"
+    # What was still allocated when the program ended, with its controller and windows alive.
+    { heaptrack_print -f "$kept" --print-leaks 1 --print-peaks 0 --print-allocators 0 \
+        --print-temporary 0 -n 12 2>/dev/null || true; } | sed -n '/^MEMORY LEAKS/,$p' | head -n 300
     echo "heaptrack file: $kept"
 fi
