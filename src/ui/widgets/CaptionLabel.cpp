@@ -14,6 +14,9 @@ namespace {
 // many bytes of pictures at a scale of 1 (the same count of captions at every scale).
 constexpr qsizetype kMaxPainted = 256;
 constexpr qsizetype kMaxPaintedBytes = qsizetype{512} * 1024;
+// Pictures of captions shown once kept per label, the newest: one that comes back soon (a blink)
+// is found, and a score, shown once and never again, does not stay.
+constexpr qsizetype kMaxShownOnce = 4;
 
 }  // namespace
 
@@ -57,7 +60,7 @@ bool CaptionLabel::drawStored(QPainter& painter) {
         return true;
     }
     useLook();
-    painter.drawImage(QPoint(0, 0), stored(text()));
+    painter.drawImage(QPoint(0, 0), stored(text(), Use::Repainted));
     return true;
 }
 
@@ -70,10 +73,7 @@ void CaptionLabel::setComingCaptions(QStringList captions) {
 void CaptionLabel::storeComing() {
     if (comingStored_ || coming_.isEmpty() || !coming_.contains(text())) return;
     comingStored_ = true;
-    for (const QString& caption : coming_) {
-        stored(caption);
-        painted_[caption].copied = true;  // kept before the captions shown once
-    }
+    for (const QString& caption : coming_) stored(caption, Use::Coming);
 }
 
 // Everything a picture depends on besides its caption; another look empties the store.
@@ -89,20 +89,22 @@ void CaptionLabel::useLook() {
                     alignment()};
     if (look == paintedLook_) return;
     painted_.clear();
+    shownOnce_.clear();
     paintedBytes_ = 0;
     paintedLook_ = look;
     comingStored_ = false;
 }
 
-const QImage& CaptionLabel::stored(const QString& caption) {
+const QImage& CaptionLabel::stored(const QString& caption, Use use) {
     auto it = painted_.find(caption);
     if (it != painted_.end()) {
-        it->copied = true;
+        if (use != Use::Repainted) it->copied = true;
         return it->image;
     }
     const Look& look = paintedLook_;
     const QSize pixels = (QSizeF(size()) * look.dpr).toSize();
     if (canvas_.size() != pixels) canvas_ = QImage(pixels, QImage::Format_RGB32);
+    if (use != Use::Coming) forgetShownOnce();
     makeRoom(qRound(kMaxPaintedBytes * look.dpr * look.dpr) - canvas_.sizeInBytes());
     canvas_.setDevicePixelRatio(look.dpr);
     // The label's resolution, so that its font takes the same pixels as on the screen.
@@ -114,8 +116,9 @@ const QImage& CaptionLabel::stored(const QString& caption) {
     drawCaption(onCanvas, caption);
     onCanvas.end();
     // A copy without the canvas's paint engine, which an image keeps once painted on.
-    Painted picture{canvas_.copy(), false};
+    Painted picture{canvas_.copy(), use == Use::Coming};
     paintedBytes_ += picture.image.sizeInBytes();
+    if (use != Use::Coming) shownOnce_.append(caption);
     return painted_.emplace(caption, std::move(picture))->image;
 }
 
@@ -138,7 +141,7 @@ void CaptionLabel::setCaption(const QString& caption) {
     } else {
         useLook();
         storeComing();
-        const QImage& picture = stored(caption);
+        const QImage& picture = stored(caption, Use::Shown);
         drawn = DirectRepaint::copy(*this, rect(), picture,
                                     QRectF(QPointF(0, 0), picture.deviceIndependentSize()));
     }
@@ -158,10 +161,26 @@ void CaptionLabel::makeRoom(qsizetype maxBytes) {
         paintedBytes_ -= it->image.sizeInBytes();
         it = painted_.erase(it);
     }
+    shownOnce_.clear();
     if (!full()) return;
     painted_.clear();
     paintedBytes_ = 0;
     comingStored_ = false;
+}
+
+// Room for one more caption shown once: the oldest go first. A caption that came back since is
+// no longer one of them.
+void CaptionLabel::forgetShownOnce() {
+    const auto once = [this](const QString& caption) {
+        const auto it = painted_.constFind(caption);
+        return it != painted_.cend() && !it->copied;
+    };
+    shownOnce_.removeIf([&](const QString& caption) { return !once(caption); });
+    while (shownOnce_.size() >= kMaxShownOnce) {
+        const auto it = painted_.find(shownOnce_.takeFirst());
+        paintedBytes_ -= it->image.sizeInBytes();
+        painted_.erase(it);
+    }
 }
 
 }  // namespace zelmora

@@ -26,6 +26,9 @@ class CaptionLabel : public QLabel {
     // each out at its own tick, with the program's code and data gone cold in between.
     void setComingCaptions(QStringList captions);
 
+    // The captions whose pictures the label keeps now.
+    QStringList keptCaptions() const { return painted_.keys(); }
+
   protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -46,8 +49,12 @@ class CaptionLabel : public QLabel {
 
     struct Painted {
         QImage image;
-        bool copied = false;  // painted again since it was drawn
+        bool copied = false;  // shown again since it was drawn, or one of the coming captions
     };
+
+    // How a caption's picture is asked for: shown by setCaption, painted again by a repaint of
+    // the label (the same caption, not one that came back), or laid out ahead as a coming one.
+    enum class Use { Shown, Repainted, Coming };
 
     void drawCaption(QPainter& painter, const QString& caption) const;
     // Draws the label over its filled background from its store of pictures; false if the
@@ -55,13 +62,15 @@ class CaptionLabel : public QLabel {
     bool drawStored(QPainter& painter);
     bool opaque() const;
     // The label's picture with this caption, drawn into the store if it holds none.
-    const QImage& stored(const QString& caption);
+    const QImage& stored(const QString& caption, Use use);
     void useLook();
     void storeComing();
     void makeRoom(qsizetype maxBytes);
+    void forgetShownOnce();
 
     Look paintedLook_;
     QHash<QString, Painted> painted_;  // captions as painted in paintedLook_
+    QStringList shownOnce_;            // the pictures shown once, oldest first, as they came
     QStringList coming_;
     bool comingStored_ = false;  // the coming captions are in painted_
     qsizetype paintedBytes_ = 0;
