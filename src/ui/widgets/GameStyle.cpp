@@ -5,6 +5,7 @@
 #include <QPaintDevice>
 #include <QStyleFactory>
 #include <QTransform>
+#include <QWidget>
 #include <cmath>
 
 namespace zelmora {
@@ -122,6 +123,7 @@ bool GameStyle::drawPreparedFace(const QStyleOptionButton& button, QPainter* pai
         const QImage onBlack = drawFace(look, button, widget, Qt::black);
         // A copy without the paint engine that an image keeps once painted on.
         if (onBlack == drawFace(look, button, widget, Qt::white)) look.image = onBlack.copy();
+        forgetFacesAtEnd(widget);
         if (faces_.size() < kMaxFaces) {
             faces_.push_back(std::move(look));
             face = &faces_.back();
@@ -134,6 +136,18 @@ bool GameStyle::drawPreparedFace(const QStyleOptionButton& button, QPainter* pai
     if (face->image.isNull()) return false;
     painter->drawImage(button.rect.topLeft(), face->image);
     return true;
+}
+
+// A button's faces go with it: a dialog's buttons are new at every showing, and faces of the
+// closed ones would fill the store.
+void GameStyle::forgetFacesAtEnd(const QWidget* widget) const {
+    if (widget == nullptr) return;
+    for (const Face& f : faces_)
+        if (f.widget == widget) return;  // watched since its first face
+    connect(widget, &QObject::destroyed, this, [this](QObject* gone) {
+        std::erase_if(faces_, [gone](const Face& f) { return f.widget == gone; });
+        if (nextReplaced_ >= faces_.size()) nextReplaced_ = 0;
+    });
 }
 
 // The face as the style draws it, on a picture of the device's resolution over the colour given.

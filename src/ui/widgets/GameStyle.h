@@ -30,6 +30,9 @@ class GameStyle : public QProxyStyle {
     int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
                     const QWidget* widget = nullptr) const override;
 
+    // How many faces the style keeps now.
+    size_t keptFaces() const { return faces_.size(); }
+
   private:
     // Everything a button's face is drawn from, and the face as drawn.
     struct Face {
@@ -58,6 +61,8 @@ class GameStyle : public QProxyStyle {
 
     bool drawPreparedFace(const QStyleOptionButton& button, QPainter* painter,
                           const QWidget* widget) const;
+    // Drops the widget's faces once it is destroyed; watched from its first face on.
+    void forgetFacesAtEnd(const QWidget* widget) const;
     QImage drawFace(const Face& look, const QStyleOptionButton& button, const QWidget* widget,
                     const QColor& beneath) const;
 
