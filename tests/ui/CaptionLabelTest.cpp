@@ -44,23 +44,35 @@ TEST_F(CaptionLabelTest, KeepsFewPicturesOfCaptionsShownOnceAlsoWhenTheyAreRepai
     EXPECT_FALSE(kept.contains(scoreCaption(0)));
 }
 
-// Captions that come back stay: the countdown laid out ahead, and a caption shown again soon
-// after its first showing, also after many captions shown once.
-TEST_F(CaptionLabelTest, KeepsTheComingCaptionsAndACaptionThatCameBack) {
+// The countdown laid out ahead stays whole, also after many other captions; captions that come
+// back now and then (the places the games climb through) are kept only while they are among the
+// last few shown.
+TEST_F(CaptionLabelTest, KeepsTheComingCaptionsAndOnlyTheLastFewOthers) {
     label.resize(33, 17);  // the time bonus's
     label.setFont(designFont(FontFace::Tahoma, 8.25, {.bold = true}));
     QStringList countdown;
     for (int t = 200; t >= 0; --t) countdown << QString::number(t);
     label.setComingCaptions(countdown);
-    show(QStringLiteral("---"));
     show(QStringLiteral("200"));
-    show(QStringLiteral("---"));
-    for (int i = 0; i < 60; ++i) show(scoreCaption(i));
+    // Each game starts a place below the last one and climbs one: every place comes back.
+    for (int game = 1; game <= 40; ++game) {
+        show(QStringLiteral("P%1").arg(game + 1));
+        show(QStringLiteral("P%1").arg(game));
+    }
     const QStringList kept = label.keptCaptions();
     for (const QString& caption : countdown)
         EXPECT_TRUE(kept.contains(caption)) << caption.toStdString();
-    EXPECT_TRUE(kept.contains(QStringLiteral("---")));
-    EXPECT_LE(kept.size(), countdown.size() + 1 + 4);
+    EXPECT_TRUE(kept.contains(QStringLiteral("P40")));
+    EXPECT_LE(kept.size(), countdown.size() + 4);
+}
+
+// A caption that blinks, back at every other showing, is found each time rather than drawn anew.
+TEST_F(CaptionLabelTest, KeepsACaptionThatComesBackAmongTheLastFew) {
+    for (int i = 0; i < 30; ++i) {
+        show(QStringLiteral("Bonus"));
+        show(scoreCaption(i));
+        EXPECT_TRUE(label.keptCaptions().contains(QStringLiteral("Bonus"))) << i;
+    }
 }
 
 }  // namespace

@@ -14,9 +14,10 @@ namespace {
 // many bytes of pictures at a scale of 1 (the same count of captions at every scale).
 constexpr qsizetype kMaxPainted = 256;
 constexpr qsizetype kMaxPaintedBytes = qsizetype{512} * 1024;
-// Pictures of captions shown once kept per label, the newest: one that comes back soon (a blink)
-// is found, and a score, shown once and never again, does not stay.
-constexpr qsizetype kMaxShownOnce = 4;
+// Pictures kept per label besides the coming captions: the last captions shown, so that one
+// that comes back soon (a blink) is found, while scores and places, shown once a landing or
+// less, do not pile up.
+constexpr qsizetype kMaxRecent = 4;
 
 }  // namespace
 
@@ -89,7 +90,7 @@ void CaptionLabel::useLook() {
                     alignment()};
     if (look == paintedLook_) return;
     painted_.clear();
-    shownOnce_.clear();
+    recent_.clear();
     paintedBytes_ = 0;
     paintedLook_ = look;
     comingStored_ = false;
@@ -98,13 +99,17 @@ void CaptionLabel::useLook() {
 const QImage& CaptionLabel::stored(const QString& caption, Use use) {
     auto it = painted_.find(caption);
     if (it != painted_.end()) {
-        if (use != Use::Repainted) it->copied = true;
+        if (use == Use::Coming) it->coming = true;
+        if (use == Use::Shown && !it->coming) {
+            recent_.removeOne(caption);
+            recent_.append(caption);
+        }
         return it->image;
     }
     const Look& look = paintedLook_;
     const QSize pixels = (QSizeF(size()) * look.dpr).toSize();
     if (canvas_.size() != pixels) canvas_ = QImage(pixels, QImage::Format_RGB32);
-    if (use != Use::Coming) forgetShownOnce();
+    if (use != Use::Coming) forgetOldest();
     makeRoom(qRound(kMaxPaintedBytes * look.dpr * look.dpr) - canvas_.sizeInBytes());
     canvas_.setDevicePixelRatio(look.dpr);
     // The label's resolution, so that its font takes the same pixels as on the screen.
@@ -118,7 +123,7 @@ const QImage& CaptionLabel::stored(const QString& caption, Use use) {
     // A copy without the canvas's paint engine, which an image keeps once painted on.
     Painted picture{canvas_.copy(), use == Use::Coming};
     paintedBytes_ += picture.image.sizeInBytes();
-    if (use != Use::Coming) shownOnce_.append(caption);
+    if (use != Use::Coming) recent_.append(caption);
     return painted_.emplace(caption, std::move(picture))->image;
 }
 
@@ -148,36 +153,35 @@ void CaptionLabel::setCaption(const QString& caption) {
     if (!drawn) update();
 }
 
-// Room for one more picture within maxBytes: the captions never painted again go first (a score
-// is shown once), and only if that is not enough the rest.
+// Room for one more picture within maxBytes: the recent captions go first, and only if that is
+// not enough the coming ones too.
 void CaptionLabel::makeRoom(qsizetype maxBytes) {
     const auto full = [&] { return painted_.size() >= kMaxPainted || paintedBytes_ > maxBytes; };
     if (!full()) return;
     for (auto it = painted_.begin(); it != painted_.end();) {
-        if (it->copied) {
+        if (it->coming) {
             ++it;
             continue;
         }
         paintedBytes_ -= it->image.sizeInBytes();
         it = painted_.erase(it);
     }
-    shownOnce_.clear();
+    recent_.clear();
     if (!full()) return;
     painted_.clear();
     paintedBytes_ = 0;
     comingStored_ = false;
 }
 
-// Room for one more caption shown once: the oldest go first. A caption that came back since is
-// no longer one of them.
-void CaptionLabel::forgetShownOnce() {
-    const auto once = [this](const QString& caption) {
+// Room for one more of the recent captions: the one shown longest ago goes first. One that has
+// become a coming caption since is kept as such.
+void CaptionLabel::forgetOldest() {
+    recent_.removeIf([this](const QString& caption) {
         const auto it = painted_.constFind(caption);
-        return it != painted_.cend() && !it->copied;
-    };
-    shownOnce_.removeIf([&](const QString& caption) { return !once(caption); });
-    while (shownOnce_.size() >= kMaxShownOnce) {
-        const auto it = painted_.find(shownOnce_.takeFirst());
+        return it == painted_.cend() || it->coming;
+    });
+    while (recent_.size() >= kMaxRecent) {
+        const auto it = painted_.find(recent_.takeFirst());
         paintedBytes_ -= it->image.sizeInBytes();
         painted_.erase(it);
     }

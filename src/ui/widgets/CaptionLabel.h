@@ -49,7 +49,7 @@ class CaptionLabel : public QLabel {
 
     struct Painted {
         QImage image;
-        bool copied = false;  // shown again since it was drawn, or one of the coming captions
+        bool coming = false;  // one of the coming captions, kept while the look lasts
     };
 
     // How a caption's picture is asked for: shown by setCaption, painted again by a repaint of
@@ -66,11 +66,11 @@ class CaptionLabel : public QLabel {
     void useLook();
     void storeComing();
     void makeRoom(qsizetype maxBytes);
-    void forgetShownOnce();
+    void forgetOldest();
 
     Look paintedLook_;
     QHash<QString, Painted> painted_;  // captions as painted in paintedLook_
-    QStringList shownOnce_;            // the pictures shown once, oldest first, as they came
+    QStringList recent_;               // the other captions kept, the one shown longest ago first
     QStringList coming_;
     bool comingStored_ = false;  // the coming captions are in painted_
     qsizetype paintedBytes_ = 0;
