@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <cmath>
 
+#include "ui/widgets/PadButton.h"
+
 namespace zelmora {
 
 namespace {
@@ -77,6 +79,8 @@ bool GameStyle::Face::sameLook(const Face& o) const {
 // icon, painted unscaled or scaled by the device's own ratio, at whole device pixels, opaquely.
 bool GameStyle::drawPreparedFace(const QStyleOptionButton& button, QPainter* painter,
                                  const QWidget* widget) const {
+    // A pad button keeps its faces itself, one for each of its colours.
+    if (qobject_cast<const PadButton*>(widget) != nullptr) return false;
     const QPaintDevice* device = painter->device();
     if (device == nullptr || !button.icon.isNull() || button.rect.isEmpty() ||
         painter->opacity() != 1.0 ||

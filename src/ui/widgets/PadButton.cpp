@@ -61,7 +61,8 @@ const QImage& PadButton::faceOf(Face look) {
     for (const Face& f : faces_)
         if (f.sameLook(look)) return f.image;
     const QImage onBlack = painted(look, Qt::black);
-    if (onBlack == painted(look, Qt::white)) look.image = onBlack;
+    // A copy without the paint engine that an image keeps once painted on.
+    if (onBlack == painted(look, Qt::white)) look.image = onBlack.copy();
     if (faces_.size() < kMaxFaces) {
         faces_.push_back(std::move(look));
         return faces_.back().image;
