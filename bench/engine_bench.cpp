@@ -4,7 +4,7 @@
 #include "engine/Game.h"
 #include "fakes/FakeClock.h"
 #include "fakes/NullGameEvents.h"
-#include "fakes/NullGameView.h"
+#include "fakes/NullGameReports.h"
 #include "platform/Random.h"
 #include "support/GamePosition.h"
 #include "support/GameStart.h"
@@ -13,7 +13,7 @@ namespace zelmora {
 namespace {
 
 struct Rig {
-    NullGameView view;
+    NullGameReports view;
     NullGameEvents events;
     Random random;
     FakeClock clock;

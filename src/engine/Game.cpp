@@ -22,8 +22,8 @@ bool filled(const std::string& pattern, int x, int y) {
 
 }  // namespace
 
-Game::Game(GameView& view, GameEvents& events, RandomSource& random, Clock& clock)
-    : view_(view), events_(events), random_(random), clock_(clock) {}
+Game::Game(GameReports& reports, GameEvents& events, RandomSource& random, Clock& clock)
+    : reports_(reports), events_(events), random_(random), clock_(clock) {}
 
 // --- The well and the figures -------------------------------------------------------------
 
@@ -78,7 +78,7 @@ void Game::Update_Array_C() {
         for (int j = 0; j < 4; ++j)
             if (Array_Figure_[i][j]) Array_C_[bytX_ + i][bytY_ + j] = true;
     blnDownEnabled_ = true;
-    view_.setDropEnabled(true);
+    reports_.figureFixed(lngButtonColor_);
 }
 
 bool Game::GameOver() const {
@@ -160,30 +160,15 @@ void Game::Show_Figure_Bonus() {
         return;
     }
     events_.soundPlayed(Sound::Zelmora);
-    view_.setLabelVisible(Label::Firma, true);
-    ColorFigura_ = kRed;
-    if (next.strFIG == kSuperPattern) {
-        ColorFigura_ = kBlue;
-        view_.setForeColor(Label::Firma, kBlue);
-        view_.setCaption(Label::Firma, "This Is Zelmora Bonus 25000 у.е.");
-        view_.appendStatistic("...SUPER ZELMORA !!!", false);
-    } else {
-        view_.setForeColor(Label::Firma, kCyan);
-        view_.setCaption(Label::Firma,
-                         "Zelmora-фигурка Bonus " + Points_Text(next.lngBonus) + " у.е.");
-        view_.appendStatistic("...Zelmora", false);
-    }
+    const bool super = next.strFIG == kSuperPattern;
+    ColorFigura_ = super ? kBlue : kRed;
+    reports_.zelmoraComesNext(super, next.lngBonus);
 }
 
 // --- The game cycle and the scoring --------------------------------------------------------
 
-std::string Game::Points_Text(int32_t tenths) const {
-    return numberText(tenthsToPoints(tenths));
-}
-
 void Game::Show_Time_Bonus(int16_t value) {
-    view_.setCaption(Label::TimeBonus, numberText(value));
-    view_.setCaption(Label::TotalScore, numberText(lngTotalTime_));
+    reports_.timeBonusChanged(value, lngTotalTime_);
 }
 
 int32_t Game::lngResult() const {
@@ -197,7 +182,7 @@ TickOutcome Game::tmrDown_Timer() {
     if (intTicks_ < kTopSpeed - intSpeed_ && !blnDrop_) return TickOutcome::Nothing;
 
     // A fall step: the figure is painted where it is, then moved.
-    view_.drawFigure();
+    reports_.drawFigure();
     if (Enable_Move_Down()) {
         ++bytY_;
         intTicks_ = 0;
@@ -227,33 +212,31 @@ TickOutcome Game::Land_Figure() {
     Credit_Zelmora_Bonus();
     Deal_Next_Figure();
     Close_Time_Bonus();
-    view_.setCaption(Label::Score, Points_Text(lngScore_));
+    reports_.scoreChanged(lngScore_);
     ++intFigures_;
     Write_Statistics_Line(n);
-    view_.drawFuture();
+    reports_.drawFuture();
     return End_If_Over();
 }
 
-// The figure becomes part of the well, full rows go, and the well is drawn again. A drop had
-// painted the drop button black; the notice of the landed figure comes down.
+// The figure becomes part of the well (the drop is done), full rows go, and the well is drawn
+// again.
 int16_t Game::Fix_Figure() {
-    view_.setButtonColor(Button::Down, lngButtonColor_);
-    view_.setLabelVisible(Label::Firma, false);
     Update_Array_C();
     int16_t n = 0;
     Delete_Lines(intSpeed_, n);
-    view_.drawWell();
-    view_.drawGrid();
+    reports_.drawWell();
+    reports_.drawGrid();
     return n;
 }
 
-// The row bonus, and the line-bonus label of this kind of removal, blinking.
+// The row bonus, and the line bonus of this kind of removal, blinking.
 void Game::Score_Rows(int16_t n) {
     events_.soundPlayed(Sound::DelLine);
     const int32_t rowBonus = roundToInt32(static_cast<double>(n) * n * n * 750 + 2000);
     lngScore_ += rowBonus;
     intLastLines_ = n;
-    for (int i = 1; i <= 4; ++i) Set_Count_Lines_Color(i, kYellow);
+    lineBonusDark_ = {};
     if (blnMigCountLines_) {
         intFlash_ = 0;  // the blinking starts over
     } else {
@@ -261,9 +244,7 @@ void Game::Score_Rows(int16_t n) {
         events_.lineBonusBlinks();
     }
     ++lngCountLines_[static_cast<size_t>(n)];
-    const int32_t count = lngCountLines_[static_cast<size_t>(n)];
-    view_.setCaption(countLinesLabel(n), numberText(n) + "-Lines*" + numberText(count) + " = " +
-                                             numberText(roundHalfEven(rowBonus / 10.0 * count)));
+    reports_.rowsScored(n, lngCountLines_[static_cast<size_t>(n)], rowBonus);
 }
 
 void Game::Place_Next_Figure() {
@@ -275,8 +256,7 @@ void Game::Place_Next_Figure() {
 // The Zelmora bonus of the figure that landed, 0 for an ordinary one.
 void Game::Credit_Zelmora_Bonus() {
     lngSumBonus_ += Queue_[1].lngBonus;
-    if (lngSumBonus_ > 0)
-        view_.setCaption(Label::SumBonus, "  Zelmora Bonus : " + Points_Text(lngSumBonus_));
+    reports_.zelmoraBonusSummed(lngSumBonus_);
     lngScore_ += Queue_[1].lngBonus;
 }
 
@@ -284,10 +264,10 @@ void Game::Credit_Zelmora_Bonus() {
 void Game::Deal_Next_Figure() {
     Shift_Queue();
     Initialize_Array_For_Plonix(Array_Figure_, Queue_[1].strFIG);
-    view_.drawFigure();
+    reports_.drawFigure();
     Show_Figure_Bonus();
     Initialize_Array_For_Plonix(Array_Next_, Queue_[2].strFIG);
-    view_.drawNextFigure();
+    reports_.drawNextFigure();
 }
 
 // The landed figure's time bonus goes to the total, and the countdown starts again.
@@ -297,11 +277,9 @@ void Game::Close_Time_Bonus() {
     intTime_ = 0;
 }
 
-// The landing's own points, selected at the end of the list.
+// The landing's own points, for the statistics.
 void Game::Write_Statistics_Line(int16_t n) {
-    std::string line = numberText(intFigures_) + ". +" + Points_Text(lngScore_ - lngScoreBefore_);
-    if (n > 0) line += " -> " + numberText(n) + " lines";
-    view_.appendStatistic(line, true);
+    reports_.landingScored(intFigures_, lngScore_ - lngScoreBefore_, n);
 }
 
 TickOutcome Game::End_If_Over() {
@@ -317,20 +295,13 @@ TickOutcome Game::End_If_Over() {
 
 void Game::Level_Row_Removed(int16_t& speed) {
     ++intLines_;
-    const int remaining = kRowsPerLevel - intLines_;
-    std::string digits;
-    for (int d = 1; d <= remaining; ++d) digits += static_cast<char>('0' + d);
-    if (remaining == 0) digits = "123456789";
-    view_.setCaption(Label::Remain, digits);
+    reports_.rowsRemainingChanged(kRowsPerLevel - intLines_);
 
     if (speed < kTopSpeed && intLines_ > kRowsPerLevel - 1) {
         speed = static_cast<int16_t>(speed + 15);
         ++intLevel_;
         intLines_ = 0;
-        const std::string caption = "Level # " + numberText(intLevel_);
-        view_.setCaption(Label::Level, caption);
-        view_.appendStatistic("..." + caption, false);
-        view_.appendStatistic("...Score : " + Points_Text(lngScore_), false);
+        reports_.levelRose(intLevel_, lngScore_);
         events_.levelRose(intLevel_);
     }
 }
@@ -338,19 +309,17 @@ void Game::Level_Row_Removed(int16_t& speed) {
 void Game::tmrLevel_Timer() {
     ++intLevelFlash_;
     const auto colour = roundHalfEven(static_cast<double>(random_.next()) * 15);
-    view_.setForeColor(Label::Level,
-                       kPalette[static_cast<size_t>(std::clamp<int64_t>(colour, 0, 15))]);
+    reports_.levelFlashed(static_cast<int>(std::clamp<int64_t>(colour, 0, 15)));
     if (intLevelFlash_ > 10) {
-        view_.setForeColor(Label::Level,
-                           kPalette[static_cast<size_t>(std::clamp(intLevel_ + 1, 0, 15))]);
+        reports_.levelFlashSettled(intLevel_);
         intLevelFlash_ = 0;
         events_.levelFlashDone();
     }
 }
 
-void Game::Set_Count_Lines_Color(int n, Color color) {
-    lngCountLinesColor_[static_cast<size_t>(n)] = color;
-    view_.setForeColor(countLinesLabel(n), color);
+void Game::Set_Line_Bonus_Dark(int16_t n, bool dark) {
+    lineBonusDark_[static_cast<size_t>(n)] = dark;
+    reports_.lineBonusBlinked(n, dark);
 }
 
 void Game::tmrMigCountLines_Timer() {
@@ -363,11 +332,11 @@ void Game::tmrMigCountLines_Timer() {
         events_.lineBonusBlinkDone();
         return;
     }
-    const auto n = static_cast<size_t>(intFlashIndex_);
-    Set_Count_Lines_Color(intFlashIndex_, lngCountLinesColor_[n] != kBlack ? kBlack : kYellow);
+    // A lit label goes dark, a dark one is lit again.
+    Set_Line_Bonus_Dark(intFlashIndex_, !lineBonusDark_[static_cast<size_t>(intFlashIndex_)]);
     if (intFlash_ > 5) {
         blnMigCountLines_ = false;
-        Set_Count_Lines_Color(intFlashIndex_, kYellow);
+        Set_Line_Bonus_Dark(intFlashIndex_, false);
         intFlash_ = 0;
         events_.lineBonusBlinkDone();
     }
@@ -377,43 +346,41 @@ void Game::tmrMigCountLines_Timer() {
 
 void Game::Press_Left_Right(int16_t Index) {
     if (Index != 0 && Index != 2) return;
-    view_.setButtonColor(Index == 0 ? Button::Left : Button::Right, kGreen);
+    reports_.moveBegan(Index == 0 ? Move::Left : Move::Right);
     if (!Enable_Move_Left_Right(Index)) return;
     bytX_ = static_cast<uint8_t>(bytX_ + Index - 1);
     events_.soundPlayed(Index == 0 ? Sound::Left : Sound::Right);
-    view_.drawFigure();
+    reports_.drawFigure();
 }
 
 void Game::Release_Left_Right() {
-    view_.setButtonColor(Button::Left, lngButtonColor_);
-    view_.setButtonColor(Button::Right, lngButtonColor_);
+    reports_.moveDone(Move::Left, lngButtonColor_);
+    reports_.moveDone(Move::Right, lngButtonColor_);
 }
 
 void Game::Press_Rotate() {
-    view_.setButtonColor(Button::Rotate, kYellow);
+    reports_.moveBegan(Move::Rotate);
     events_.soundPlayed(Sound::Rotate);
     Rotate_Figure();
-    view_.drawFigure();
+    reports_.drawFigure();
 }
 
 void Game::Release_Rotate() {
-    view_.setButtonColor(Button::Rotate, lngButtonColor_);
+    reports_.moveDone(Move::Rotate, lngButtonColor_);
 }
 
 void Game::Press_Down() {
     blnDrop_ = true;
-    view_.setButtonColor(Button::Down, kBlack);
-    events_.soundPlayed(Sound::Drop);
     blnDownEnabled_ = false;
-    view_.setDropEnabled(false);
+    reports_.moveBegan(Move::Drop);
+    events_.soundPlayed(Sound::Drop);
 }
 
 // --- The demo ----------------------------------------------------------------------------
 
 void Game::tmrDemo_Timer() {
     // The presses of the last step are let go; a drop stays black until its landing.
-    for (Button b : {Button::Left, Button::Right, Button::Rotate})
-        view_.setButtonColor(b, lngButtonColor_);
+    for (Move m : {Move::Left, Move::Right, Move::Rotate}) reports_.moveDone(m, lngButtonColor_);
     // Two draws, the delay first: 0 to 750 ms until the next step, then the button.
     const int32_t delay = roundToInt32(static_cast<double>(random_.next()) * 750);
     events_.demoStepped(delay);
@@ -453,12 +420,7 @@ void Game::Start(StartSteps& steps) {
 void Game::New_Well() {
     finishing_ = false;
     intLevel_ = 0;
-    view_.setCaption(Label::Remain, "");
-    view_.setForeColor(Label::Level, kPalette[1]);
-    view_.setCaption(Label::Level, "Level # 0");
-    view_.setCaption(Label::Position, "");
-    view_.setCaption(Label::NextPlace, "");
-    view_.setLabelVisible(Label::NextPlace, true);
+    reports_.gameCleared();
 
     Array_Figure_ = {};
     Array_Next_ = {};
@@ -473,23 +435,21 @@ void Game::New_Colors() {
     Stir(2 * clock_.seconds() + 1);
     const auto buttonIndex = integerPart(static_cast<double>(random_.next()) * 15) + 1;
     lngButtonColor_ = kPalette[static_cast<size_t>(std::clamp<int64_t>(buttonIndex, 1, 15))];
-    for (Button b : {Button::Down, Button::Left, Button::Right, Button::Rotate})
-        view_.setButtonColor(b, lngButtonColor_);
+    reports_.padColorDrawn(lngButtonColor_);
     const auto circleIndex = roundHalfEven(static_cast<double>(random_.next()) * 15);
     lngCircleColor_ = kPalette[static_cast<size_t>(std::clamp<int64_t>(circleIndex, 0, 15))];
 }
 
 void Game::Pause(bool paused) {
-    view_.setControlPadVisible(!paused);
+    reports_.gamePaused(paused);
     events_.gamePaused(paused);
     blnGame_ = !paused;
 }
 
 void Game::New_Counters() {
     lngCountLines_ = {};
-    view_.setCaption(Label::Score, "---");
     blnGame_ = true;
-    for (int i = 1; i <= 4; ++i) view_.setCaption(countLinesLabel(i), "");
+    reports_.scoreReset();
     intCells_ = 0;
     intFigures_ = 0;
     intLines_ = 0;
@@ -502,29 +462,20 @@ void Game::Deal_First_Figures() {
     }
     Initialize_Array_For_Plonix(Array_Figure_, Queue_[1].strFIG);
     Initialize_Array_For_Plonix(Array_Next_, Queue_[2].strFIG);
-    // A notice left from the last game must not announce a figure that is not coming.
-    view_.setLabelVisible(Label::Firma, false);
+    reports_.firstFiguresDealt();
     Show_Figure_Bonus();
 }
 
 void Game::Show_New_Game() {
-    view_.setForeColor(Label::Score, kYellow);
     lngSumBonus_ = 0;
-    view_.setCaption(Label::SumBonus, "");
     lngTotalTime_ = 0;
-    // As at the first start: the last game's time bonuses are not shown before the first tick
-    // (a restart during a pause would show them until the pause ends).
-    view_.setCaption(Label::TimeBonus, "");
-    view_.setCaption(Label::TotalScore, "");
-
-    view_.drawWell();
-    view_.drawFigure();
-    view_.drawGrid();
-    view_.drawNextFigure();
-
+    reports_.drawWell();
+    reports_.drawFigure();
+    reports_.drawGrid();
+    reports_.drawNextFigure();
     blnDownEnabled_ = true;
-    view_.setDropEnabled(true);
     blnDrop_ = false;
+    reports_.gameStarted();
 }
 
 }  // namespace zelmora

@@ -7,7 +7,7 @@
 #include "engine/Colors.h"
 #include "engine/Figures.h"
 #include "engine/GameEvents.h"
-#include "engine/GameView.h"
+#include "engine/GameReports.h"
 #include "engine/StartSteps.h"
 
 namespace zelmora {
@@ -28,14 +28,15 @@ enum class TickOutcome {
 class GamePosition;
 
 // The whole game: the well, the figures, the deal, the tick, the scoring and the levels. It owns
-// no timer, clock or random source and switches no timer; what the player sees goes through the
-// GameView, the sounds, the landings and what starts or stops a timer go to the GameEvents. Its
+// no timer, clock or random source and switches no timer; it formats no text and picks no look.
+// What the player is to see it reports, with its data, to the GameReports (the presenter); the
+// sounds, the landings and what starts or stops a timer go to the GameEvents. Its
 // state is private and changed only by its own routines; each field is read through a const
 // accessor of the design's own name, so that a reader finds `game.bytX()` where the rules speak of
 // bytX.
 class Game {
   public:
-    Game(GameView& view, GameEvents& events, RandomSource& random, Clock& clock);
+    Game(GameReports& reports, GameEvents& events, RandomSource& random, Clock& clock);
 
     // --- The well and the figures ---------------------------------------------------------
     static constexpr int kWellColumns = 23;          // x 0..22, playable 4..18
@@ -89,7 +90,8 @@ class Game {
     int16_t intFigures() const { return intFigures_; }
     int16_t intFlash() const { return intFlash_; }
 
-    bool blnGame() const { return blnGame_; }                 // the arrow keys act
+    // The design's name: true while the game takes moves, so that the arrow keys act.
+    bool blnGame() const { return blnGame_; }
     bool blnDownEnabled() const { return blnDownEnabled_; }   // cmdDown enabled
     Color lngButtonColor() const { return lngButtonColor_; }  // the pad's colour at rest
     Color lngCircleColor() const { return lngCircleColor_; }  // the next-figure circle's border
@@ -106,8 +108,8 @@ class Game {
     int16_t intLevelFlash() const { return intLevelFlash_; }
     int16_t intFlashIndex() const { return intFlashIndex_; }
     bool blnMigCountLines() const { return blnMigCountLines_; }  // tmrMigCountLines runs
-    // The colours of lblCountLines(1..4) as the rules last set them.
-    const std::array<Color, 5>& lngCountLinesColor() const { return lngCountLinesColor_; }
+    // Whether the line bonus of n rows (1..4) is dark in its blink, as last reported.
+    const std::array<bool, 5>& lineBonusDark() const { return lineBonusDark_; }
 
     // A tick of the level flash, and of the line bonus's blink: each reports when it is done.
     void tmrLevel_Timer();
@@ -150,8 +152,7 @@ class Game {
 
     void Stir(int count);
     void Level_Row_Removed(int16_t& speed);
-    void Set_Count_Lines_Color(int n, Color color);
-    std::string Points_Text(int32_t tenths) const;
+    void Set_Line_Bonus_Dark(int16_t n, bool dark);
 
     // The time bonus counts on while the figure falls by the clock.
     void Count_Time_Bonus();
@@ -203,10 +204,10 @@ class Game {
     int16_t intLevelFlash_ = 0;
     int16_t intFlashIndex_ = 0;
     bool blnMigCountLines_ = false;
-    // Yellow from the design on.
-    std::array<Color, 5> lngCountLinesColor_{kYellow, kYellow, kYellow, kYellow, kYellow};
+    // Lit (yellow) from the design on.
+    std::array<bool, 5> lineBonusDark_{};
 
-    GameView& view_;
+    GameReports& reports_;
     GameEvents& events_;
     RandomSource& random_;
     Clock& clock_;

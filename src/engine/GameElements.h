@@ -2,30 +2,8 @@
 
 namespace zelmora {
 
-// The labels whose captions, colours or visibility the game changes. The main window looks its
-// controls up by these enumerations in their order of declaration.
-enum class Label {
-    Score,        // lblScore
-    TimeBonus,    // lblTimeBonus
-    TotalScore,   // lblTotalScore
-    Remain,       // lblRemain
-    Level,        // lblLevel
-    SumBonus,     // lblSumBonus
-    Firma,        // lblFirma
-    Position,     // lblPosition
-    NextPlace,    // lblNextPlace
-    CountLines1,  // lblCountLines(1) .. (4)
-    CountLines2,
-    CountLines3,
-    CountLines4,
-};
-
-inline constexpr Label countLinesLabel(int n) {
-    return static_cast<Label>(static_cast<int>(Label::CountLines1) + n - 1);
-}
-
-// The control pad.
-enum class Button { Rotate, Left, Right, Down };  // cmdRotate(0), cmdLeftRight(0), (2), cmdDown
+// The player's moves of the falling figure: sideways, a turn, a drop.
+enum class Move { Rotate, Left, Right, Drop };
 
 // Numbered as the help tour numbers them.
 enum class Sound { Zelmora = 1, Down, Left, Right, Rotate, Drop, DelLine };

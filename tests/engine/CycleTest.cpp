@@ -71,7 +71,7 @@ TEST_F(CycleTest, TheFallStepPaintsTheFigureBeforeItMoves) {
     place(kBar, 9, 0);
     position.intTicks(149);
     tickDown();
-    EXPECT_EQ(view.calls, std::vector<std::string>{"drawFigure"});
+    EXPECT_EQ(reports.calls, std::vector<std::string>{"drawFigure"});
     EXPECT_EQ(game.bytY(), 1);
 }
 
@@ -84,41 +84,36 @@ TEST_F(CycleTest, ADroppedFigureFallsEveryTickWithItsTimeBonusFrozen) {
         EXPECT_EQ(game.bytY(), t);
     }
     EXPECT_EQ(game.intTime(), 40);
-    EXPECT_EQ(view.buttonColors[Button::Down], kBlack);
-    EXPECT_FALSE(view.dropEnabled);
+    EXPECT_EQ(reports.began, std::vector<Move>{Move::Drop});
+    EXPECT_FALSE(reports.dropAllowed());
     EXPECT_EQ(events.sounds, std::vector<Sound>{Sound::Drop});
 }
 
 TEST_F(CycleTest, TheTimeBonusCountsDownTo0AndTheLandingShowsMinus1) {
     place(kBar, 9, 0);
     tickDown(201);
-    EXPECT_EQ(view.caption(Label::TimeBonus), "0");
+    EXPECT_EQ(reports.timeBonuses.back().first, 0);
+    EXPECT_EQ(reports.timeBonuses.size(), 201u);
     tickDown(200);
-    EXPECT_EQ(view.caption(Label::TimeBonus), "0");
+    EXPECT_EQ(reports.timeBonuses.size(), 201u) << "the countdown stopped at 0";
     EXPECT_EQ(game.intTime(), 201);
     place(kBar, 9, 27);
     position.intCells(0);
     landNow();
     EXPECT_EQ(game.lngScore(), 0);  // no time bonus left, no cells
-    EXPECT_EQ(view.caption(Label::TimeBonus), "-1");
+    EXPECT_EQ(reports.timeBonuses.back().first, -1);
     tickDown();
-    EXPECT_EQ(view.caption(Label::TimeBonus), "200");
+    EXPECT_EQ(reports.timeBonuses.back().first, 200);
 }
 
 TEST(CycleCases, ALandingScoresRowsTimeCellsAndTheZelmoraBonus) {
     const struct {
         int rows;
         int32_t zelmora;
-        int32_t tenths;          // the landing's whole score
-        const char* line;        // its statistics line
-        const char* sumCaption;  // lblSumBonus
+        int32_t tenths;  // the landing's whole score
     } cases[] = {
-        {0, 0, 1950 + 32, "1. +198", ""},
-        {1, 0, 2750 + 1950 + 32, "1. +473 -> 1 lines", ""},
-        {2, 0, 8000 + 1950 + 32, "1. +998 -> 2 lines", ""},
-        {3, 0, 22250 + 1950 + 32, "1. +2423 -> 3 lines", ""},
-        {4, 0, 50000 + 1950 + 32, "1. +5198 -> 4 lines", ""},
-        {1, 41234, 2750 + 1950 + 32 + 41234, "1. +4597 -> 1 lines", "  Zelmora Bonus : 4123"},
+        {0, 0, 1950 + 32},         {1, 0, 2750 + 1950 + 32},  {2, 0, 8000 + 1950 + 32},
+        {3, 0, 22250 + 1950 + 32}, {4, 0, 50000 + 1950 + 32}, {1, 41234, 2750 + 1950 + 32 + 41234},
     };
     for (const auto& c : cases) {
         CycleRig r;
@@ -129,12 +124,12 @@ TEST(CycleCases, ALandingScoresRowsTimeCellsAndTheZelmoraBonus) {
         r.position.intCells(8);
         r.landNow();
 
-        EXPECT_EQ(r.game.lngScore(), c.tenths) << c.line;
-        ASSERT_EQ(r.view.statistics.size(), 1u);
-        EXPECT_EQ(r.view.statistics[0], c.line);
-        EXPECT_EQ(r.view.selectedStatistic, 0);
-        EXPECT_EQ(r.view.caption(Label::Score), numberText(tenthsToPoints(c.tenths)));
-        EXPECT_EQ(r.view.caption(Label::SumBonus), c.sumCaption);
+        SCOPED_TRACE(::testing::Message() << c.rows << " rows, bonus " << c.zelmora);
+        EXPECT_EQ(r.game.lngScore(), c.tenths);
+        using Landing = FakeGameReports::Landing;
+        EXPECT_EQ(r.reports.landings, (std::vector<Landing>{{1, c.tenths, int16_t(c.rows)}}));
+        EXPECT_EQ(r.reports.scores, std::vector<int32_t>{c.tenths});
+        EXPECT_EQ(r.reports.sums, std::vector<int32_t>{c.zelmora});
         // The standing is updated before the Zelmora bonus is credited.
         ASSERT_EQ(r.events.landings.size(), 1u);
         EXPECT_EQ(r.events.landings[0], tenthsToPoints(c.tenths - c.zelmora));
@@ -145,7 +140,8 @@ TEST(CycleCases, ALandingScoresRowsTimeCellsAndTheZelmoraBonus) {
         EXPECT_EQ(r.game.intFigures(), 1);
         EXPECT_EQ(r.game.intTime(), 0);
         EXPECT_EQ(r.game.lngTotalTime(), 195);
-        EXPECT_EQ(r.view.caption(Label::TotalScore), "195");
+        // The landing closes its time bonus (200 - intTime) with the total.
+        EXPECT_EQ(r.reports.timeBonuses.back(), std::make_pair(int16_t{194}, int32_t{195}));
     }
 }
 
@@ -170,10 +166,11 @@ TEST_F(CycleTest, EachLandingsStatisticsLineShowsThePointsOfThatLandingOnly) {
         landNow();
         score += l.tenths;
     }
-    EXPECT_EQ(view.statistics, (std::vector<std::string>{"1. +198", "2. +458 -> 1 lines"}));
-    EXPECT_EQ(view.selectedStatistic, 1);
+    using Landing = FakeGameReports::Landing;
+    EXPECT_EQ(reports.landings,
+              (std::vector<Landing>{{1, landings[0].tenths, 0}, {2, landings[1].tenths, 1}}));
     EXPECT_EQ(game.lngScore(), score);
-    EXPECT_EQ(view.caption(Label::Score), "656");
+    EXPECT_EQ(reports.scores, (std::vector<int32_t>{landings[0].tenths, score}));
 }
 
 TEST_F(CycleTest, TheLineBonusLabelCountsItsKindOfRemoval) {
@@ -182,20 +179,20 @@ TEST_F(CycleTest, TheLineBonusLabelCountsItsKindOfRemoval) {
     fillRow(29, 10);
     barOnTheFloor();
     landNow();
-    EXPECT_EQ(view.caption(countLinesLabel(2)), "2-Lines*3 = 2400");
-    for (int i = 1; i <= 4; ++i) EXPECT_EQ(view.foreColors[countLinesLabel(i)], kYellow);
+    EXPECT_EQ(reports.rows, (std::vector<FakeGameReports::Rows>{{2, 3, 8000}}));
+    EXPECT_EQ(game.lineBonusDark(), (std::array<bool, 5>{}));
     EXPECT_EQ(game.intLastLines(), 2);
 }
 
 // The blink of the newest removal starts from yellow whether the last one still runs or is done.
 TEST_F(CycleTest, ALandingWithRowsStartsTheBlinkOverFromYellow) {
-    const Label one = countLinesLabel(1);
+    using Blink = FakeGameReports::Blink;
     fillRow(30, 10);
     barOnTheFloor();
     landNow();
     ASSERT_TRUE(events.lineBonusBlinking);
     for (int t = 0; t < 3; ++t) game.tmrMigCountLines_Timer();
-    ASSERT_EQ(view.foreColors[one], kBlack);
+    ASSERT_EQ(reports.blinks.back(), (Blink{1, true}));
     ASSERT_EQ(game.intFlash(), 3);
 
     position.emptyWell();
@@ -204,11 +201,13 @@ TEST_F(CycleTest, ALandingWithRowsStartsTheBlinkOverFromYellow) {
     landNow();
     EXPECT_EQ(game.intFlash(), 0);
     EXPECT_TRUE(events.lineBonusBlinking);
-    EXPECT_EQ(view.foreColors[one], kYellow);
-    // Six steps from yellow again, ending yellow.
-    for (Color c : {kBlack, kYellow, kBlack, kYellow, kBlack, kYellow}) {
+    EXPECT_EQ(reports.rows.size(), 2u) << "the rows scored light all four labels";
+    EXPECT_FALSE(game.lineBonusDark()[1]);
+    // Six steps from lit again, ending lit.
+    for (bool dark : {true, false, true, false, true, false}) {
+        reports.blinks.clear();
         game.tmrMigCountLines_Timer();
-        EXPECT_EQ(view.foreColors[one], c);
+        EXPECT_EQ(reports.blinks.back(), (Blink{1, dark}));
     }
     EXPECT_FALSE(events.lineBonusBlinking);
 
@@ -218,7 +217,7 @@ TEST_F(CycleTest, ALandingWithRowsStartsTheBlinkOverFromYellow) {
     landNow();
     EXPECT_TRUE(events.lineBonusBlinking);
     game.tmrMigCountLines_Timer();
-    EXPECT_EQ(view.foreColors[one], kBlack);
+    EXPECT_EQ(reports.blinks.back(), (Blink{1, true}));
 }
 
 TEST_F(CycleTest, ALandingWithoutRowsLeavesTheLineBonusDisplayAlone) {
@@ -228,7 +227,8 @@ TEST_F(CycleTest, ALandingWithoutRowsLeavesTheLineBonusDisplayAlone) {
     barOnTheFloor();
     landNow();
     EXPECT_EQ(game.intFlash(), 3);
-    for (int i = 1; i <= 4; ++i) EXPECT_FALSE(view.foreColors.contains(countLinesLabel(i)));
+    EXPECT_TRUE(reports.rows.empty());
+    EXPECT_TRUE(reports.blinks.empty());
 }
 
 TEST_F(CycleTest, AfterTheLandingTheQueueMovesOnAndTheNewFigureStartsAtTheTop) {
@@ -243,7 +243,8 @@ TEST_F(CycleTest, AfterTheLandingTheQueueMovesOnAndTheNewFigureStartsAtTheTop) {
     EXPECT_EQ(game.bytY(), 0);
     EXPECT_FALSE(game.blnDrop());
     EXPECT_TRUE(game.blnDownEnabled());
-    EXPECT_EQ(view.buttonColors[Button::Down], kPalette[5]);
+    EXPECT_EQ(reports.fixed, std::vector<Color>{kPalette[5]});
+    EXPECT_TRUE(reports.dropAllowed());
     EXPECT_EQ(game.Queue()[1].strFIG, "1100000000000001");
     EXPECT_EQ(game.Queue()[2].strFIG, third);
     FigureGrid expected{};
@@ -251,8 +252,9 @@ TEST_F(CycleTest, AfterTheLandingTheQueueMovesOnAndTheNewFigureStartsAtTheTop) {
     EXPECT_EQ(game.Array_Figure(), expected);
     // The cells of the new falling and next figures wait for the next landing's cell bonus.
     EXPECT_EQ(game.intCells(), 3 + 4);
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"drawFigure", "drawWell", "drawGrid",
-                                                    "drawFigure", "drawNextFigure", "drawFuture"}));
+    EXPECT_EQ(reports.calls,
+              (std::vector<std::string>{"drawFigure", "drawWell", "drawGrid", "drawFigure",
+                                        "drawNextFigure", "drawFuture"}));
 }
 
 TEST(CycleCases, TheLandingTakesDownTheNoticeAndAnnouncesTheFigureThatBecomesNext) {
@@ -261,45 +263,44 @@ TEST(CycleCases, TheLandingTakesDownTheNoticeAndAnnouncesTheFigureThatBecomesNex
         FigureSlot third;  // the next figure once the queue has moved on
         bool shown;
         Color colour;
-        const char* caption;
-        std::vector<std::string> statistics;
+        std::vector<FakeGameReports::Next> next;
     } cases[] = {
-        {"ordinary", {std::string(kPatterns[3]), 0, false}, false, kCyan, "", {"1. +3198"}},
-        {"Zelmora",
-         {"1100000000000001", 41234, true},
-         true,
-         kRed,
-         "Zelmora-фигурка Bonus 4123 у.е.",
-         {"...Zelmora", "1. +3198"}},
+        {"ordinary", {std::string(kPatterns[3]), 0, false}, false, kCyan, {}},
+        {"Zelmora", {"1100000000000001", 41234, true}, true, kRed, {{false, 41234}}},
         {"super",
          {std::string(kSuperPattern), kSuperBonus, true},
          true,
          kBlue,
-         "This Is Zelmora Bonus 25000 у.е.",
-         {"...SUPER ZELMORA !!!", "1. +3198"}},
+         {{true, kSuperBonus}}},
     };
     for (const auto& c : cases) {
         CycleRig r;
         // The figure that lands was announced as the next one: its notice is still up.
         r.position.slot(1, FigureSlot{std::string(kBar), 30000, true});
-        r.view.visible[Label::Firma] = true;
-        r.view.captions[Label::Firma] = "Zelmora-фигурка Bonus 3000 у.е.";
         r.position.ColorFigura(kRed);
         r.position.slot(3, c.third);
         r.barOnTheFloor();
         r.position.intTime(5);
         r.position.intCells(8);
         r.landNow();
-        EXPECT_EQ(r.view.visible[Label::Firma], c.shown) << c.what;
         EXPECT_EQ(r.game.ColorFigura(), c.colour) << c.what;
-        if (c.shown) {
-            EXPECT_EQ(r.view.caption(Label::Firma), c.caption) << c.what;
-        }
+        EXPECT_EQ(r.reports.next, c.next) << c.what;
         std::vector<Sound> sounds{Sound::Down};
         if (c.shown) sounds.push_back(Sound::Zelmora);
         EXPECT_EQ(r.events.sounds, sounds) << c.what;
-        // The announcement comes before the landing's line, which holds the landed bonus.
-        EXPECT_EQ(r.view.statistics, c.statistics) << c.what;
+        // The landed figure's notice comes down with its fixing; the announcement comes before
+        // the landing's points, which hold the landed bonus.
+        const auto at = [&](const char* report) {
+            return std::find(r.reports.order.begin(), r.reports.order.end(), report) -
+                   r.reports.order.begin();
+        };
+        EXPECT_LT(at("figureFixed"), at("landingScored"));
+        if (c.shown) {
+            EXPECT_LT(at("figureFixed"), at("zelmoraComesNext"));
+            EXPECT_LT(at("zelmoraComesNext"), at("landingScored"));
+        }
+        ASSERT_EQ(r.reports.landings.size(), 1u);
+        EXPECT_EQ(r.reports.landings[0].points, 31982) << c.what;
     }
 }
 
@@ -309,18 +310,15 @@ TEST_F(CycleTest, TwoZelmoraFiguresInARowAreEachAnnouncedAndEachCreditedWithItsO
     position.slot(2, FigureSlot{std::string(kBar), 30000, true});
     position.slot(3, FigureSlot{std::string(kBar), 41234, true});
     // The first was announced when it became the next figure.
-    view.visible[Label::Firma] = true;
-    view.captions[Label::Firma] = "Zelmora-фигурка Bonus 3000 у.е.";
     const struct {
         bool shown;
-        const char* caption;
-        int32_t earned;  // 1982 tenths for time and cells, and the landed figure's bonus
+        int32_t announced;  // the bonus of the figure that becomes next
+        int32_t earned;     // 1982 tenths for time and cells, and the landed figure's bonus
         int32_t sum;
-        const char* sumCaption;
     } landings[] = {
-        {true, "Zelmora-фигурка Bonus 4123 у.е.", 1982, 0, ""},  // the second becomes next
-        {false, "", 1982 + 30000, 30000, "  Zelmora Bonus : 3000"},
-        {false, "", 1982 + 41234, 71234, "  Zelmora Bonus : 7123"},
+        {true, 41234, 1982, 0},  // the second becomes next
+        {false, 0, 1982 + 30000, 30000},
+        {false, 0, 1982 + 41234, 71234},
     };
     for (const auto& l : landings) {
         position.emptyWell();
@@ -328,16 +326,19 @@ TEST_F(CycleTest, TwoZelmoraFiguresInARowAreEachAnnouncedAndEachCreditedWithItsO
         position.intTime(5);
         position.intCells(8);
         events.sounds.clear();
+        reports = FakeGameReports{};
         const int32_t before = game.lngScore();
         landNow();
-        EXPECT_EQ(view.visible[Label::Firma], l.shown) << l.sum;
+        EXPECT_EQ(reports.fixed.size(), 1u) << "the landed figure's notice comes down";
         if (l.shown) {
-            EXPECT_EQ(view.caption(Label::Firma), l.caption);
+            EXPECT_EQ(reports.next, (std::vector<FakeGameReports::Next>{{false, l.announced}}));
+        } else {
+            EXPECT_TRUE(reports.next.empty()) << l.sum;
         }
         EXPECT_EQ(events.sounds.back() == Sound::Zelmora, l.shown) << l.sum;
         EXPECT_EQ(game.lngScore() - before, l.earned);
         EXPECT_EQ(game.lngSumBonus(), l.sum);
-        EXPECT_EQ(view.caption(Label::SumBonus), l.sumCaption);
+        EXPECT_EQ(reports.sums, std::vector<int32_t>{l.sum});
     }
 }
 
@@ -373,18 +374,18 @@ TEST_F(CycleTest, ANewFigureOverlappingTheWellEndsTheGameOnceAfterTheLandingIsCo
     ASSERT_EQ(landNow(), TickOutcome::GameOver);
     // The tick reports the end once the landing is listed and drawn and the tick is stopped.
     EXPECT_FALSE(events.gravity);
-    EXPECT_EQ(view.statistics.size(), 1u);
-    EXPECT_EQ(view.calls.back(), "drawFuture");
+    EXPECT_EQ(reports.landings.size(), 1u);
+    EXPECT_EQ(reports.calls.back(), "drawFuture");
     EXPECT_EQ(game.lngResult(), tenthsToPoints(game.lngScore()));
-    EXPECT_EQ(view.caption(Label::Score), numberText(game.lngResult()));
+    EXPECT_EQ(reports.scores, std::vector<int32_t>{game.lngScore()});
     EXPECT_TRUE(game.finishing());
     // Ticks that still arrive, a fall step's due among them, change nothing and end nothing more.
     const Game over = game;
-    const FakeGameView seen = view;
+    const FakeGameReports seen = reports;
     const FakeGameEvents heard = events;
     for (int t = 0; t < 500; ++t) ASSERT_EQ(game.tmrDown_Timer(), TickOutcome::Nothing) << t;
-    expectSameGame(game, view, events, over, seen, heard);
-    EXPECT_EQ(view.calls, seen.calls);
+    expectSameGame(game, reports, events, over, seen, heard);
+    EXPECT_EQ(reports.calls, seen.calls);
     EXPECT_EQ(events.sounds, heard.sounds);
     EXPECT_EQ(events.landings, heard.landings);
     EXPECT_EQ(events.demoDelays, heard.demoDelays);

@@ -221,34 +221,27 @@ TEST_F(DealTest, TheNextFigureIsAnnouncedByItsKind) {
         bool zelmora;
         int32_t bonus;
         Color color;
-        const char* caption;
-        const char* line;
     } cases[] = {
-        {"0000111100000000", false, 0, kCyan, "", ""},
-        {"1100000000000001", true, 41234, kRed, "Zelmora-фигурка Bonus 4123 у.е.", "...Zelmora"},
-        {"1100000000000001", true, 30005, kRed, "Zelmora-фигурка Bonus 3000 у.е.", "...Zelmora"},
-        {"1100000000000001", true, 30015, kRed, "Zelmora-фигурка Bonus 3002 у.е.", "...Zelmora"},
-        {std::string(kSuperPattern), true, kSuperBonus, kBlue, "This Is Zelmora Bonus 25000 у.е.",
-         "...SUPER ZELMORA !!!"},
+        {"0000111100000000", false, 0, kCyan},
+        {"1100000000000001", true, 41234, kRed},
+        {"1100000000000001", true, 30005, kRed},
+        {std::string(kSuperPattern), true, kSuperBonus, kBlue},
     };
     for (const auto& c : cases) {
-        view = FakeGameView{};
+        reports = FakeGameReports{};
         events = FakeGameEvents{};
         position.slot(2, FigureSlot{c.pattern, c.bonus, c.zelmora});
         game.Show_Figure_Bonus();
-        EXPECT_EQ(game.ColorFigura(), c.color) << c.caption;
-        EXPECT_EQ(view.caption(Label::Firma), c.caption);
+        EXPECT_EQ(game.ColorFigura(), c.color) << c.bonus;
         if (!c.zelmora) {
             EXPECT_TRUE(events.sounds.empty());
-            EXPECT_TRUE(view.statistics.empty());
-            EXPECT_FALSE(view.visible.contains(Label::Firma));
+            EXPECT_TRUE(reports.order.empty()) << "an ordinary figure is not announced";
             continue;
         }
         EXPECT_EQ(events.sounds, std::vector<Sound>{Sound::Zelmora});
-        EXPECT_TRUE(view.visible[Label::Firma]);
-        EXPECT_EQ(view.foreColors[Label::Firma], c.color == kBlue ? kBlue : kCyan);
-        EXPECT_EQ(view.statistics, std::vector<std::string>{c.line});
-        EXPECT_EQ(view.selectedStatistic, -1);
+        EXPECT_EQ(reports.next,
+                  (std::vector<FakeGameReports::Next>{{c.pattern == kSuperPattern, c.bonus}}));
+        EXPECT_EQ(reports.order, std::vector<std::string>{"zelmoraComesNext"});
     }
 }
 

@@ -35,8 +35,6 @@ class DemoTest : public GameFixture {
     void SetUp() override {
         fillQueue();
         position.lngButtonColor(kRest);
-        for (Button b : {Button::Left, Button::Right, Button::Rotate, Button::Down})
-            view.buttonColors[b] = kRest;
     }
     void step(float u, float v) {
         random.script = {u, v};
@@ -73,7 +71,7 @@ TEST_F(DemoTest, EachStepDrawsItsDelayThenItsButtonAndPressesItAsTheKeysWould) {
         const uint8_t x = game.bytX();
         const FigureGrid figure = game.Array_Figure();
         events.sounds.clear();
-        view.calls.clear();
+        reports.calls.clear();
         step(s.u, s.v);
         ++n;
 
@@ -87,16 +85,18 @@ TEST_F(DemoTest, EachStepDrawsItsDelayThenItsButtonAndPressesItAsTheKeysWould) {
         EXPECT_EQ(game.bytX(), x + (s.act == Act::Left ? -1 : s.act == Act::Right ? 1 : 0));
         EXPECT_EQ(game.Array_Figure(), s.act == Act::Turn ? turned(figure) : figure);
         EXPECT_EQ(game.bytY(), 5);
-        EXPECT_EQ(view.count("drawFigure"), s.act == Act::Drop ? 0 : 1);
+        EXPECT_EQ(reports.count("drawFigure"), s.act == Act::Drop ? 0 : 1);
         dropped = dropped || s.act == Act::Drop;
         EXPECT_EQ(game.blnDrop(), dropped);
-        EXPECT_EQ(view.dropEnabled, !dropped);
+        EXPECT_EQ(reports.dropAllowed(), !dropped);
 
-        // Only this step's button shows pressed; a drop stays black until its landing.
-        EXPECT_EQ(view.buttonColors[Button::Left], s.act == Act::Left ? kGreen : kRest);
-        EXPECT_EQ(view.buttonColors[Button::Right], s.act == Act::Right ? kGreen : kRest);
-        EXPECT_EQ(view.buttonColors[Button::Rotate], s.act == Act::Turn ? kYellow : kRest);
-        EXPECT_EQ(view.buttonColors[Button::Down], dropped ? kBlack : kRest);
+        // Only this step's move is held, the others let go in their resting colour; a drop is
+        // held until its landing.
+        EXPECT_EQ(reports.held[Move::Left], s.act == Act::Left);
+        EXPECT_EQ(reports.held[Move::Right], s.act == Act::Right);
+        EXPECT_EQ(reports.held[Move::Rotate], s.act == Act::Turn);
+        EXPECT_EQ(reports.held[Move::Drop], dropped);
+        for (const auto& [move, rest] : reports.done) EXPECT_EQ(rest, kRest);
     }
     EXPECT_EQ(game.Array_C(), well);
     EXPECT_EQ(events.switches, 0) << "a step starts or stops no timer";
@@ -106,31 +106,34 @@ TEST_F(DemoTest, AStepIntoAWallChangesNothingButTheButtonsColour) {
     const struct {
         int x;
         float v;
-        Button button;
+        Move move;
     } walls[] = {
-        {3, 0.0f, Button::Left},    // the hook's cells in columns 4 and 5
-        {16, 0.5f, Button::Right},  // in columns 17 and 18
+        {3, 0.0f, Move::Left},    // the hook's cells in columns 4 and 5
+        {16, 0.5f, Move::Right},  // in columns 17 and 18
     };
     for (const auto& w : walls) {
         place(kHook, w.x, 12);
         const auto well = game.Array_C();
         const FigureGrid figure = game.Array_Figure();
         // The previous step's presses are still showing.
-        view.buttonColors[Button::Left] = view.buttonColors[Button::Right] = kGreen;
-        view.buttonColors[Button::Rotate] = kYellow;
-        view.buttonColors[Button::Down] = kBlack;
+        for (Move m : {Move::Left, Move::Right, Move::Rotate, Move::Drop}) reports.held[m] = true;
+        reports.done.clear();
         events.sounds.clear();
-        view.calls.clear();
+        reports.calls.clear();
         step(0.5f, w.v);
         EXPECT_EQ(game.bytX(), w.x);
         EXPECT_EQ(game.bytY(), 12);
         EXPECT_EQ(game.Array_Figure(), figure);
         EXPECT_EQ(game.Array_C(), well);
         EXPECT_TRUE(events.sounds.empty());
-        EXPECT_TRUE(view.calls.empty()) << "nothing is redrawn";
-        for (Button b : {Button::Left, Button::Right, Button::Rotate})
-            EXPECT_EQ(view.buttonColors[b], b == w.button ? kGreen : kRest);
-        EXPECT_EQ(view.buttonColors[Button::Down], kBlack);
+        EXPECT_TRUE(reports.calls.empty()) << "nothing is redrawn";
+        for (Move m : {Move::Left, Move::Right, Move::Rotate})
+            EXPECT_EQ(reports.held[m], m == w.move);
+        EXPECT_TRUE(reports.held[Move::Drop]);
+        using Done = std::pair<Move, Color>;
+        EXPECT_EQ(
+            reports.done,
+            (std::vector<Done>{{Move::Left, kRest}, {Move::Right, kRest}, {Move::Rotate, kRest}}));
     }
 }
 
@@ -167,8 +170,9 @@ TEST_F(DemoTest, TheDemoAlonePlaysAWholeGameToItsEndKeepingTheGameConsistent) {
         if (ledger.afterTick(game)) {
             ASSERT_EQ(game.intFigures(), ledger.figuresBefore + 1);
             ASSERT_FALSE(game.blnDrop());
-            ASSERT_TRUE(view.dropEnabled);
-            ASSERT_EQ(view.buttonColors[Button::Down], game.lngButtonColor());
+            ASSERT_TRUE(reports.dropAllowed());
+            ASSERT_FALSE(reports.held[Move::Drop]);
+            ASSERT_EQ(reports.fixed.back(), game.lngButtonColor());
         }
         ASSERT_NO_FATAL_FAILURE(assertConsistentGame(game, ledger, outcome, tick));
     }

@@ -12,7 +12,7 @@
 #include "engine/Game.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeGameEvents.h"
-#include "fakes/FakeGameView.h"
+#include "fakes/FakeGameReports.h"
 #include "fakes/FakeRandom.h"
 #include "platform/Numeric.h"
 #include "support/GamePosition.h"
@@ -110,12 +110,13 @@ inline void assertConsistentGame(const Game& game, const ScoreLedger& ledger, Ti
         << "tick " << tick;
 }
 
-// The same in both games: what a player can see, and every counter that the next landing or tick
-// reads. lngScoreBefore, intLastLines and the flash counters carry over on purpose: each is set
-// again before anything reads it.
-inline void expectSameGame(const Game& actual, const FakeGameView& actualView,
+// The same in both games: every counter that the next landing or tick reads, and everything
+// reported for the player to see, with its data and in its order. lngScoreBefore, intLastLines
+// and the flash counters carry over on purpose: each is set again before anything reads it.
+inline void expectSameGame(const Game& actual, const FakeGameReports& actualReports,
                            const FakeGameEvents& actualEvents, const Game& expected,
-                           const FakeGameView& expectedView, const FakeGameEvents& expectedEvents) {
+                           const FakeGameReports& expectedReports,
+                           const FakeGameEvents& expectedEvents) {
 #define ZELMORA_EXPECT_SAME(field) EXPECT_EQ(actual.field, expected.field) << #field
     ZELMORA_EXPECT_SAME(Array_C());
     ZELMORA_EXPECT_SAME(bytMaxX());
@@ -150,28 +151,27 @@ inline void expectSameGame(const Game& actual, const FakeGameView& actualView,
     ZELMORA_EXPECT_SAME(intLevel());
     ZELMORA_EXPECT_SAME(finishing());
 #undef ZELMORA_EXPECT_SAME
-
-    // A label shows its caption in its colour while it is visible.
-    const auto shown = [](const FakeGameView& v, Label label) {
-        const auto it = v.visible.find(label);
-        return it == v.visible.end() || it->second;
-    };
-    for (int l = static_cast<int>(Label::Score); l <= static_cast<int>(Label::CountLines4); ++l) {
-        const Label label = static_cast<Label>(l);
-        SCOPED_TRACE("label " + std::to_string(l));
-        EXPECT_EQ(shown(actualView, label), shown(expectedView, label));
-        if (!shown(expectedView, label)) continue;
-        EXPECT_EQ(actualView.caption(label), expectedView.caption(label));
-        if (!expectedView.caption(label).empty()) {
-            EXPECT_EQ(actualView.foreColor(label), expectedView.foreColor(label));
-        }
-    }
-    EXPECT_EQ(actualView.buttonColors, expectedView.buttonColors);
-    EXPECT_EQ(actualView.dropEnabled, expectedView.dropEnabled);
     EXPECT_EQ(actualEvents.gravity, expectedEvents.gravity);
-    EXPECT_EQ(actualView.controlPadVisible, expectedView.controlPadVisible);
-    EXPECT_EQ(actualView.statistics, expectedView.statistics);
-    EXPECT_EQ(actualView.selectedStatistic, expectedView.selectedStatistic);
+#define ZELMORA_EXPECT_SAME(field) EXPECT_EQ(actualReports.field, expectedReports.field) << #field
+    ZELMORA_EXPECT_SAME(order);
+    ZELMORA_EXPECT_SAME(calls);
+    ZELMORA_EXPECT_SAME(padColors);
+    ZELMORA_EXPECT_SAME(pauses);
+    ZELMORA_EXPECT_SAME(began);
+    ZELMORA_EXPECT_SAME(done);
+    ZELMORA_EXPECT_SAME(timeBonuses);
+    ZELMORA_EXPECT_SAME(fixed);
+    ZELMORA_EXPECT_SAME(rows);
+    ZELMORA_EXPECT_SAME(remaining);
+    ZELMORA_EXPECT_SAME(levels);
+    ZELMORA_EXPECT_SAME(sums);
+    ZELMORA_EXPECT_SAME(next);
+    ZELMORA_EXPECT_SAME(scores);
+    ZELMORA_EXPECT_SAME(landings);
+    ZELMORA_EXPECT_SAME(flashes);
+    ZELMORA_EXPECT_SAME(settled);
+    ZELMORA_EXPECT_SAME(blinks);
+#undef ZELMORA_EXPECT_SAME
 }
 
 // A game on fakes, with the helpers that set up its well, its figures and its draws. A test
@@ -179,14 +179,14 @@ inline void expectSameGame(const Game& actual, const FakeGameView& actualView,
 class GameRig {
   public:
     GameRig() = default;
-    GameRig(const GameRig&) = delete;  // the game would go on showing in the other's view
+    GameRig(const GameRig&) = delete;  // the game would go on showing in the other's reports
     GameRig& operator=(const GameRig&) = delete;
 
-    FakeGameView view;
+    FakeGameReports reports;
     FakeGameEvents events;
     FakeRandom random;
     FakeClock clock;
-    Game game{view, events, random, clock};
+    Game game{reports, events, random, clock};
     GamePosition position{game};
 
     // Ticks whose outcome does not matter to the test.

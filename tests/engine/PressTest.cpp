@@ -8,7 +8,7 @@ constexpr std::string_view kBar = "0000111100000000";  // box column 1, rows 0..
 using PressTest = GameFixture;
 
 // A move that does not fit is silent and not redrawn; a turn sounds and redraws either way.
-TEST_F(PressTest, APressShowsOnItsButtonAndSoundsAndRedrawsOnlyAsItsKindRequires) {
+TEST_F(PressTest, APressIsReportedAndSoundsAndRedrawsOnlyAsItsKindRequires) {
     enum class Press { Left, Right, Rotate };
     const struct {
         const char* what;
@@ -16,26 +16,18 @@ TEST_F(PressTest, APressShowsOnItsButtonAndSoundsAndRedrawsOnlyAsItsKindRequires
         int x;  // the bar's box column; the bar stands in column x + 1
         int movedTo;
         bool turned;
-        Button button;
-        Color colour;
+        Move move;
         std::vector<Sound> sounds;
     } cases[] = {
-        {"left", Press::Left, 9, 8, false, Button::Left, kGreen, {Sound::Left}},
-        {"left at the wall", Press::Left, 3, 3, false, Button::Left, kGreen, {}},
-        {"right", Press::Right, 9, 10, false, Button::Right, kGreen, {Sound::Right}},
-        {"right at the wall", Press::Right, 17, 17, false, Button::Right, kGreen, {}},
-        {"turn", Press::Rotate, 9, 9, true, Button::Rotate, kYellow, {Sound::Rotate}},
-        {"turn at the wall",
-         Press::Rotate,
-         16,
-         16,
-         false,
-         Button::Rotate,
-         kYellow,
-         {Sound::Rotate}},
+        {"left", Press::Left, 9, 8, false, Move::Left, {Sound::Left}},
+        {"left at the wall", Press::Left, 3, 3, false, Move::Left, {}},
+        {"right", Press::Right, 9, 10, false, Move::Right, {Sound::Right}},
+        {"right at the wall", Press::Right, 17, 17, false, Move::Right, {}},
+        {"turn", Press::Rotate, 9, 9, true, Move::Rotate, {Sound::Rotate}},
+        {"turn at the wall", Press::Rotate, 16, 16, false, Move::Rotate, {Sound::Rotate}},
     };
     for (const auto& c : cases) {
-        view = FakeGameView{};
+        reports = FakeGameReports{};
         events = FakeGameEvents{};
         place(kBar, c.x, 10);
         const FigureGrid before = game.Array_Figure();
@@ -54,11 +46,11 @@ TEST_F(PressTest, APressShowsOnItsButtonAndSoundsAndRedrawsOnlyAsItsKindRequires
         EXPECT_EQ(game.bytX(), c.movedTo);
         EXPECT_EQ(game.bytY(), 10);
         EXPECT_EQ(game.Array_Figure() != before, c.turned);
-        EXPECT_EQ(view.buttonColors.size(), 1u);
-        EXPECT_EQ(view.buttonColors[c.button], c.colour);
+        EXPECT_EQ(reports.began, std::vector<Move>{c.move});
+        EXPECT_TRUE(reports.done.empty());
         EXPECT_EQ(events.sounds, c.sounds);
         const bool redrawn = c.press == Press::Rotate || c.movedTo != c.x;
-        EXPECT_EQ(view.count("drawFigure"), redrawn ? 1 : 0);
+        EXPECT_EQ(reports.count("drawFigure"), redrawn ? 1 : 0);
     }
 }
 

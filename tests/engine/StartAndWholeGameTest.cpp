@@ -14,31 +14,34 @@ TEST_F(StartTest, TheStartRunsItsStepsInOrderAndLeavesAFreshGame) {
     // The program's steps come between the rules' own, in this order; the records are read
     // before the last step, so the new game is drawn only after them.
     struct Recorded final : StartSteps {
-        explicit Recorded(FakeGameView& v) : view(v) {}
-        void wellEmptied() override { view.calls.push_back("wellEmptied"); }
-        void colorsDrawn() override { view.calls.push_back("colorsDrawn"); }
+        explicit Recorded(FakeGameReports& v) : reports(v) {}
+        void wellEmptied() override { reports.calls.push_back("wellEmptied"); }
+        void colorsDrawn() override { reports.calls.push_back("colorsDrawn"); }
         bool paused() const override { return false; }
-        void countersReset() override { view.calls.push_back("countersReset"); }
-        void figuresDealt() override { view.calls.push_back("figuresDealt"); }
-        FakeGameView& view;
-    } steps(view);
+        void countersReset() override { reports.calls.push_back("countersReset"); }
+        void figuresDealt() override { reports.calls.push_back("figuresDealt"); }
+        FakeGameReports& reports;
+    } steps(reports);
     game.Start(steps);
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"wellEmptied", "colorsDrawn", "countersReset",
-                                                    "figuresDealt", "drawWell", "drawFigure",
-                                                    "drawGrid", "drawNextFigure"}));
+    EXPECT_EQ(reports.calls, (std::vector<std::string>{
+                                 "wellEmptied", "colorsDrawn", "countersReset", "figuresDealt",
+                                 "drawWell", "drawFigure", "drawGrid", "drawNextFigure"}));
     EXPECT_EQ(game.Array_C(), Game::Well{});
     EXPECT_EQ(game.bytX(), 9);
     EXPECT_EQ(game.bytY(), 0);
-    EXPECT_EQ(view.caption(Label::Score), "---");
-    EXPECT_EQ(view.foreColors[Label::Score], kYellow);
-    EXPECT_EQ(view.caption(Label::Level), "Level # 0");
-    EXPECT_EQ(view.foreColors[Label::Level], kPalette[1]);
-    EXPECT_EQ(view.caption(Label::Remain), "");
-    EXPECT_TRUE(view.visible[Label::NextPlace]);
+    // What the start reports, in its order: the cleared well and level, the pad's colour, the
+    // pause, the reset score, the first deal, and the started game once it is drawn.
+    std::vector<std::string> startReports;
+    for (const std::string& r : reports.order)
+        if (r != "zelmoraComesNext") startReports.push_back(r);
+    EXPECT_EQ(startReports,
+              (std::vector<std::string>{"gameCleared", "padColorDrawn", "gamePaused", "scoreReset",
+                                        "firstFiguresDealt", "gameStarted"}));
+    EXPECT_EQ(reports.pauses, std::vector<bool>{false});
+    EXPECT_EQ(reports.padColors, std::vector<Color>{game.lngButtonColor()});
     EXPECT_TRUE(events.gravity);
-    EXPECT_TRUE(view.controlPadVisible);
     EXPECT_TRUE(game.blnGame());
-    EXPECT_TRUE(view.dropEnabled);
+    EXPECT_TRUE(reports.dropAllowed());
 
     // Five fresh figures; the falling and the next one loaded from slots 1 and 2.
     int cells = 0;
@@ -74,8 +77,7 @@ TEST_F(StartTest, TheClockStirsTheGeneratorBeforeTheButtonAndCircleColoursAreDra
         random.script.push_back(c.circle);
         startGame(game);
         EXPECT_EQ(game.lngButtonColor(), c.buttonColor);
-        for (Button b : {Button::Down, Button::Left, Button::Right, Button::Rotate})
-            EXPECT_EQ(view.buttonColors[b], c.buttonColor);
+        EXPECT_EQ(reports.padColors.back(), c.buttonColor);
         EXPECT_EQ(game.lngCircleColor(), c.circleColor);
     }
 }
@@ -83,15 +85,15 @@ TEST_F(StartTest, TheClockStirsTheGeneratorBeforeTheButtonAndCircleColoursAreDra
 TEST_F(StartTest, AStartWhilePausedWaitsForThePauseToEnd) {
     startGame(game, true);
     EXPECT_FALSE(events.gravity);
-    EXPECT_FALSE(view.controlPadVisible);
+    EXPECT_EQ(reports.pauses, std::vector<bool>{true});
     EXPECT_TRUE(game.blnGame()) << "the arrow keys act at every start";
 }
 
 TEST_F(StartTest, ANoticeFromTheLastGameIsTakenDownWhenTheNextFigureIsOrdinary) {
-    view.visible[Label::Firma] = true;
     random.script.assign(2000, 0.0f);  // k = 0 and never a Zelmora figure
     startGame(game);
-    EXPECT_FALSE(view.visible[Label::Firma]);
+    EXPECT_EQ(reports.count("firstFiguresDealt"), 1);
+    EXPECT_TRUE(reports.next.empty());
 }
 
 TEST_F(StartTest, EachOfTheFiveFirstDealsKeepsItsOwnBonusAndFlagInItsSlot) {
@@ -118,7 +120,7 @@ TEST_F(StartTest, EachOfTheFiveFirstDealsKeepsItsOwnBonusAndFlagInItsSlot) {
     }
 }
 
-TEST_F(StartTest, ARestartedGameIsTheSameAsAFreshOneInEveryCounterAndCaption) {
+TEST_F(StartTest, ARestartedGameIsTheSameAsAFreshOneInEveryCounterAndReport) {
     // The draws of a start at 0 seconds: the stirring, the two colours, five deals.
     const auto startDraws = [this] {
         random.script.clear();
@@ -149,16 +151,15 @@ TEST_F(StartTest, ARestartedGameIsTheSameAsAFreshOneInEveryCounterAndCaption) {
     while (game.intFigures() == 40) tickDown();
     ASSERT_EQ(game.intLevel(), 1);
     ASSERT_EQ(game.lngSumBonus(), 41234);
-    ASSERT_TRUE(view.visible[Label::Firma]);
-    ASSERT_NE(view.caption(countLinesLabel(4)), "");
+    ASSERT_FALSE(reports.next.empty());
+    ASSERT_EQ(reports.rows.back().n, 4);
 
     for (int x = 4; x <= 18; ++x) position.wellCell(x, 4);  // under every new figure
     game.Press_Down();
     for (int t = 0; game.tmrDown_Timer() != TickOutcome::GameOver; ++t)
         ASSERT_LT(t, 100'000) << "no game over";
-    // The window's step of the start: the last game's statistics go.
-    view.statistics.clear();
-    view.selectedStatistic = -1;
+    // From here on, what the restart reports is what a fresh start reports.
+    reports = FakeGameReports{};
     random.script = start;
     restartGame(game);
 
@@ -167,9 +168,9 @@ TEST_F(StartTest, ARestartedGameIsTheSameAsAFreshOneInEveryCounterAndCaption) {
     startGame(fresh.game);
 
     // Both as they stand after the start and after their first tick.
-    expectSameGame(game, view, events, fresh.game, fresh.view, fresh.events);
+    expectSameGame(game, reports, events, fresh.game, fresh.reports, fresh.events);
     EXPECT_EQ(game.tmrDown_Timer(), fresh.game.tmrDown_Timer());
-    expectSameGame(game, view, events, fresh.game, fresh.view, fresh.events);
+    expectSameGame(game, reports, events, fresh.game, fresh.reports, fresh.events);
 }
 
 // A deterministic player: a few moves between ticks, drops now and then.
@@ -211,9 +212,7 @@ TEST_F(StartTest, AScriptedPlayerPlaysAWholeGameToGameOverWithTheScoreAndLevelAc
     ASSERT_EQ(outcome, TickOutcome::GameOver);
     EXPECT_EQ(game.lngResult(), tenthsToPoints(ledger.score));
     EXPECT_GT(game.intFigures(), 10);
-    EXPECT_EQ(view.statistics[static_cast<size_t>(view.selectedStatistic)].rfind(
-                  numberText(game.intFigures()) + ". +", 0),
-              0u);
+    EXPECT_EQ(reports.landings.back().figure, game.intFigures());
 
     // A restart plays on from a fresh well.
     restartGame(game);

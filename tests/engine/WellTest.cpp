@@ -107,15 +107,18 @@ TEST_F(WellTest, ATurnFitsUpToBothWallsAndTheFloorAndNotOneCellBeyond) {
     }
 }
 
-TEST_F(WellTest, FixingTheFigureSetsItsCellsAndEnablesTheDropButton) {
+TEST_F(WellTest, FixingTheFigureSetsItsCellsAndLetsADropBeAskedAgain) {
     position.blnDownEnabled(false);
-    view.dropEnabled = false;
+    position.lngButtonColor(kPalette[6]);
+    game.Press_Down();
+    ASSERT_FALSE(reports.dropAllowed());
     place(kBar, 9, 27);
     game.Update_Array_C();
     for (int y = 27; y <= 30; ++y) EXPECT_TRUE(game.Array_C()[10][y]);
     EXPECT_FALSE(game.Array_C()[9][27]);
     EXPECT_TRUE(game.blnDownEnabled());
-    EXPECT_TRUE(view.dropEnabled);
+    EXPECT_TRUE(reports.dropAllowed());
+    EXPECT_EQ(reports.fixed, std::vector<Color>{kPalette[6]});
 }
 
 TEST_F(WellTest, GameOverOnlyWhenAFilledCellOverlapsAFixedOne) {

@@ -156,8 +156,8 @@ class GamePosition {
         game_.blnMigCountLines_ = value;
         return *this;
     }
-    GamePosition& lngCountLinesColor(size_t n, Color color) {
-        game_.lngCountLinesColor_[n] = color;
+    GamePosition& lineBonusDark(size_t n, bool dark) {
+        game_.lineBonusDark_[n] = dark;
         return *this;
     }
 

@@ -110,8 +110,8 @@ TEST(ButtonFaces, TheFacesOfADestroyedButtonAreNoLongerKept) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     static_cast<void>(stays->grab());
-    const size_t facesOfTheOne = style.keptFaces();
-    ASSERT_GT(facesOfTheOne, 0U);
+    const qsizetype facesOfTheOne = style.keptFaces();
+    ASSERT_GT(facesOfTheOne, 0);
     for (int showing = 0; showing < 3; ++showing) {
         QPushButton* goes = button(1440);
         goes->show();

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "support/LoopTurn.h"
 #include "ui/widgets/CaptionLabel.h"
 #include "ui/widgets/ControlLook.h"
+#include "ui/widgets/DirectRepaint.h"
 #include "ui/widgets/GameStyle.h"
 #include "ui/widgets/PadButton.h"
 #include "ui/widgets/Twips.h"
@@ -39,9 +41,11 @@ class RepaintTest : public MainWindowFixture {
     void SetUp() override {
         MainWindowFixture::SetUp();
         controller->Form_Load();
+        // Stopped before the window is shown: on a loaded machine the wait for its exposure
+        // would let the gravity timer tick, and every game played here would start elsewhere.
+        window->setTimer(Timer::Down, false);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        window->setTimer(Timer::Down, false);
         QApplication::processEvents();
     }
     void tick() { emit ui().tmrDown->tick(); }
@@ -49,52 +53,118 @@ class RepaintTest : public MainWindowFixture {
     // window afresh gives.
     QImage onScreen() { return onScreenOf(*window); }
     QImage wholeRepaint() { return rgb(window->grab().toImage()); }
-};
 
-// Each step changes a few things and is repainted in part only: a caption, a button's colour
-// over its frame, a few cells of the well, the whole well at a landing.
-TEST_F(RepaintTest, SmallRepaintsLeaveOnScreenWhatAWholeRepaintShows) {
-    const struct Step {
+    struct Step {
         const char* what;
         std::function<void()> act;
-    } steps[] = {
-        {"a tick with the time bonus running", [&] { tick(); }},
-        {"ten ticks",
-         [&] {
-             for (int i = 0; i < 10; ++i) tick();
-         }},
-        {"a move to the left, held", [&] { controller->Form_KeyDown(37); }},
-        {"its release", [&] { controller->Form_KeyUp(37); }},
-        {"a turn, held", [&] { controller->Form_KeyDown(38); }},
-        {"its release", [&] { controller->Form_KeyUp(38); }},
-        {"a move to the right and its release",
-         [&] {
-             controller->Form_KeyDown(39);
-             controller->Form_KeyUp(39);
-         }},
-        {"a fall step",
-         [&] {
-             position().intTicks(149);
-             tick();
-         }},
-        {"a drop to the landing",
-         [&] {
-             controller->Form_KeyDown(40);
-             for (int i = 0; i < 40 && !ui().cmdDown->isEnabled(); ++i) tick();
-         }},
-        {"the next figure's first ticks",
-         [&] {
-             for (int i = 0; i < 5; ++i) tick();
-         }},
-        {"the pause", [&] { ui().chkPause->setChecked(true); }},
-        {"the end of the pause", [&] { ui().chkPause->setChecked(false); }},
     };
-    for (const Step& step : steps) {
+    // A short game: each step changes a few things and is repainted in part only: a caption, a
+    // button's colour over its frame, a few cells of the well, the whole well at a landing.
+    std::vector<Step> scriptedSteps() {
+        return {
+            {"a tick with the time bonus running", [this] { tick(); }},
+            {"ten ticks",
+             [this] {
+                 for (int i = 0; i < 10; ++i) tick();
+             }},
+            {"a move to the left, held", [this] { controller->Form_KeyDown(37); }},
+            {"its release", [this] { controller->Form_KeyUp(37); }},
+            {"a turn, held", [this] { controller->Form_KeyDown(38); }},
+            {"its release", [this] { controller->Form_KeyUp(38); }},
+            {"a move to the right and its release",
+             [this] {
+                 controller->Form_KeyDown(39);
+                 controller->Form_KeyUp(39);
+             }},
+            {"a fall step",
+             [this] {
+                 position().intTicks(149);
+                 tick();
+             }},
+            {"a drop to the landing",
+             [this] {
+                 controller->Form_KeyDown(40);
+                 for (int i = 0; i < 40 && !ui().cmdDown->isEnabled(); ++i) tick();
+             }},
+            {"the next figure's first ticks",
+             [this] {
+                 for (int i = 0; i < 5; ++i) tick();
+             }},
+            {"the pause", [this] { ui().chkPause->setChecked(true); }},
+            {"the end of the pause", [this] { ui().chkPause->setChecked(false); }},
+        };
+    }
+};
+
+TEST_F(RepaintTest, SmallRepaintsLeaveOnScreenWhatAWholeRepaintShows) {
+    for (const Step& step : scriptedSteps()) {
         SCOPED_TRACE(step.what);
         step.act();
         const QImage screen = onScreen();
         ASSERT_FALSE(screen.isNull());
         EXPECT_TRUE(screen == wholeRepaint());
+    }
+}
+
+// A second game beside the test's own, set up and played as the fixture's.
+class AnotherGame final : public RepaintTest {
+  public:
+    AnotherGame() { SetUp(); }
+    void TestBody() override {}
+    using RepaintTest::onScreen;
+    using RepaintTest::scriptedSteps;
+    using RepaintTest::window;
+};
+
+// Counts the paint events Qt delivers to any widget.
+class PaintCount final : public QObject {
+  public:
+    PaintCount() { QCoreApplication::instance()->installEventFilter(this); }
+    ~PaintCount() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// The same game played with the widgets' direct repaints switched off, as ZELMORA_QT_REPAINT=1
+// does: every change then goes through Qt's repaints, and every step leaves on the screen the
+// very pixels the direct repaints left there.
+TEST_F(RepaintTest, WithTheDirectRepaintsOffEveryStepShowsWhatTheyShow) {
+    ASSERT_TRUE(DirectRepaint::enabled());
+    const auto play = [](const std::vector<Step>& steps, auto&& screenOf) {
+        std::vector<QImage> screens;
+        PaintCount count;
+        for (const Step& step : steps) {
+            step.act();
+            screens.push_back(screenOf());
+        }
+        return std::pair(screens, count.paints);
+    };
+    const auto [direct, directPaints] = play(scriptedSteps(), [this] { return onScreen(); });
+    window->hide();
+
+    DirectRepaint::setEnabled(false);
+    const struct SwitchBackOn {
+        ~SwitchBackOn() { DirectRepaint::setEnabled(true); }
+    } switchBackOn;
+    AnotherGame viaQt;
+    ASSERT_FALSE(viaQt.HasFatalFailure());
+    const auto [repainted, qtPaints] =
+        play(viaQt.scriptedSteps(), [&viaQt] { return viaQt.onScreen(); });
+
+    // The shortcuts were taken in the first game and not in the second.
+    EXPECT_GT(qtPaints, directPaints);
+    const std::vector<Step> steps = scriptedSteps();
+    ASSERT_EQ(direct.size(), steps.size());
+    ASSERT_EQ(repainted.size(), steps.size());
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(steps[i].what);
+        ASSERT_FALSE(direct[i].isNull());
+        EXPECT_TRUE(repainted[i] == direct[i]);
     }
 }
 
@@ -248,6 +318,55 @@ TEST(DirectRepaints, LeaveTheWidgetsOverTheLabelAsTheyShow) {
         cover.raise();
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        caption.setCaption(QStringLiteral("123456"));
+        const QImage screen = onScreenOf(window);
+        ASSERT_FALSE(screen.isNull());
+        EXPECT_TRUE(screen == rgb(window.grab().toImage()));
+    }
+}
+
+// What the walk over the widgets decided for a label is decided again when a widget over it
+// changes: a label drawn straight into the store once, then another widget put over it, the
+// next caption leaves that widget as it shows.
+TEST(DirectRepaints, FollowAWidgetPutOverTheLabelAfterTheFirstPaint) {
+    const struct Case {
+        const char* what;
+        QRect before;  // the other widget's place, over the label in the widgets' order
+        bool beneath;  // the other widget beneath the label in the widgets' order at first
+        std::function<void(QLabel& cover)> put;
+    } cases[] = {
+        {"moved over it", {120, 5, 60, 40}, false, [](QLabel& cover) { cover.move(50, 5); }},
+        {"resized over it", {0, 0, 8, 8}, false, [](QLabel& cover) { cover.resize(60, 40); }},
+        {"shown over it", {50, 5, 60, 40}, false, [](QLabel& cover) { cover.show(); }},
+        {"raised over it", {50, 5, 60, 40}, true, [](QLabel& cover) { cover.raise(); }},
+        {"over it, its fill switched off",
+         {50, 5, 60, 40},
+         false,
+         [](QLabel& cover) { cover.setAutoFillBackground(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        window.resize(220, 60);
+        CaptionLabel caption(QStringLiteral("0"), &window);
+        caption.setGeometry(10, 10, 80, 30);
+        caption.setFont(designFont(FontFace::Tahoma, 18, {.bold = true}));
+        caption.setAutoFillBackground(true);
+        QLabel cover(QStringLiteral("88"), &window);
+        cover.setGeometry(c.before);
+        cover.setAutoFillBackground(true);
+        QPalette red = cover.palette();
+        red.setColor(QPalette::Window, Qt::red);
+        cover.setPalette(red);
+        if (c.beneath) cover.lower();
+        if (c.what == std::string_view("shown over it")) cover.hide();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        caption.setCaption(QStringLiteral("1"));
+        ASSERT_TRUE(onScreenOf(window) == rgb(window.grab().toImage()));
+        c.put(cover);
         QApplication::processEvents();
         caption.setCaption(QStringLiteral("123456"));
         const QImage screen = onScreenOf(window);

@@ -27,11 +27,11 @@ GameController::GameController(RandomSource* random, Clock* clock) {
     clock_ = clock;
     programFolder = QCoreApplication::applicationDirPath();
 
-    // The game first, then the window that draws it, bound to the game as its view. The window
-    // shows the game from the first start on; until then nothing draws.
-    game_ = std::make_unique<Game>(view_, *this, *random, *clock_);
+    // The presenter, the game that reports to it, then the window that draws the game, to which
+    // the presenter is bound: the game reports nothing before its first start.
+    game_ = std::make_unique<Game>(presenter_, *this, *random, *clock_);
     window_ = std::make_unique<MainWindow>(std::as_const(*game_));
-    view_.bind(window_.get());
+    presenter_.bind(window_.get());
     standingPresenter_ = std::make_unique<StandingPresenter>(*window_);
     standing_ = std::make_unique<Standing>(*standingPresenter_);
     tour_ = std::make_unique<HelpTour>(*window_, *random, sounds_);
@@ -63,10 +63,10 @@ GameController::GameController(RandomSource* random, Clock* clock) {
     };
 }
 
-// The window goes before the game, which is left with no view first.
+// The window goes before the game, which reports nothing meanwhile.
 GameController::~GameController() {
     MusikModule::letDeviceRest({});
-    view_.bind(nullptr);
+    presenter_.bind(nullptr);
 }
 
 void GameController::wireWindow() {
@@ -285,7 +285,7 @@ void GameController::chkPause_Click(bool paused) {
     else if (blnEscape)
         w.minimize();
     blnEscape = false;
-    w.drawFigure();
+    w.Draw_Figure();
     w.drawNextFigure();
     w.focusWell();
 }

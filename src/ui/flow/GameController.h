@@ -15,9 +15,10 @@
 #include "records/RecordsTable.h"
 #include "records/Standing.h"
 #include "settings/SettingsFile.h"
-#include "ui/flow/GameViewRelay.h"
+#include "ui/flow/GamePresenter.h"
 #include "ui/flow/StandingPresenter.h"
 #include "ui/flow/WindowSettings.h"
+#include "ui/windows/WindowControls.h"
 #include "ui/windows/WindowTimers.h"
 
 namespace zelmora {
@@ -117,9 +118,9 @@ class GameController : public QObject, public GameEvents {
     Clock* clock_ = nullptr;
     MusikModule musik_;
     SoundSet sounds_{musik_};
-    // The game comes first and the window that draws it after, bound to the game as its view;
-    // the window goes first.
-    GameViewRelay view_;
+    // The presenter comes first, then the game that reports to it and the window that draws the
+    // game, to which the presenter is bound; the window goes first.
+    GamePresenter presenter_;
     std::unique_ptr<Game> game_;
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<StandingPresenter> standingPresenter_;

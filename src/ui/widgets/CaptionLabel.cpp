@@ -21,7 +21,9 @@ constexpr qsizetype kMaxRecent = 4;
 
 }  // namespace
 
-CaptionLabel::CaptionLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
+CaptionLabel::CaptionLabel(const QString& caption, QWidget* parent)
+    : QLabel(caption, parent), painted_(kMaxPainted, kMaxPaintedBytes) {
+    painted_.setMaxRecent(kMaxRecent);
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
 }
@@ -90,27 +92,19 @@ void CaptionLabel::useLook() {
                     alignment()};
     if (look == paintedLook_) return;
     painted_.clear();
-    recent_.clear();
-    paintedBytes_ = 0;
+    painted_.setMaxBytes(qRound(kMaxPaintedBytes * look.dpr * look.dpr));
     paintedLook_ = look;
     comingStored_ = false;
 }
 
 const QImage& CaptionLabel::stored(const QString& caption, Use use) {
-    auto it = painted_.find(caption);
-    if (it != painted_.end()) {
-        if (use == Use::Coming) it->coming = true;
-        if (use == Use::Shown && !it->coming) {
-            recent_.removeOne(caption);
-            recent_.append(caption);
-        }
-        return it->image;
+    if (const QImage* kept = painted_.find(caption, use != Use::Repainted)) {
+        if (use == Use::Coming) painted_.hold(caption);
+        return *kept;
     }
     const Look& look = paintedLook_;
     const QSize pixels = (QSizeF(size()) * look.dpr).toSize();
     if (canvas_.size() != pixels) canvas_ = QImage(pixels, QImage::Format_RGB32);
-    if (use != Use::Coming) forgetOldest();
-    makeRoom(qRound(kMaxPaintedBytes * look.dpr * look.dpr) - canvas_.sizeInBytes());
     canvas_.setDevicePixelRatio(look.dpr);
     // The label's resolution, so that its font takes the same pixels as on the screen.
     canvas_.setDotsPerMeterX(qRound(look.dpiX / 0.0254));
@@ -121,10 +115,7 @@ const QImage& CaptionLabel::stored(const QString& caption, Use use) {
     drawCaption(onCanvas, caption);
     onCanvas.end();
     // A copy without the canvas's paint engine, which an image keeps once painted on.
-    Painted picture{canvas_.copy(), use == Use::Coming};
-    paintedBytes_ += picture.image.sizeInBytes();
-    if (use != Use::Coming) recent_.append(caption);
-    return painted_.emplace(caption, std::move(picture))->image;
+    return painted_.keep(caption, canvas_.copy(), use == Use::Coming);
 }
 
 // QLabel::setText asks for a repaint of the label; with the caption drawn here the label's
@@ -132,7 +123,8 @@ const QImage& CaptionLabel::stored(const QString& caption, Use use) {
 // setUpdatesEnabled(true) asks for). The accessibility events of a new text still go out.
 void CaptionLabel::setCaption(const QString& caption) {
     if (caption == text()) return;
-    if (!opaque() || !isVisible() || testAttribute(Qt::WA_UpdatesDisabled)) {
+    if (!DirectRepaint::enabled() || !opaque() || !isVisible() ||
+        testAttribute(Qt::WA_UpdatesDisabled)) {
         setText(caption);
         return;
     }
@@ -151,40 +143,6 @@ void CaptionLabel::setCaption(const QString& caption) {
                                     QRectF(QPointF(0, 0), picture.deviceIndependentSize()));
     }
     if (!drawn) update();
-}
-
-// Room for one more picture within maxBytes: the recent captions go first, and only if that is
-// not enough the coming ones too.
-void CaptionLabel::makeRoom(qsizetype maxBytes) {
-    const auto full = [&] { return painted_.size() >= kMaxPainted || paintedBytes_ > maxBytes; };
-    if (!full()) return;
-    for (auto it = painted_.begin(); it != painted_.end();) {
-        if (it->coming) {
-            ++it;
-            continue;
-        }
-        paintedBytes_ -= it->image.sizeInBytes();
-        it = painted_.erase(it);
-    }
-    recent_.clear();
-    if (!full()) return;
-    painted_.clear();
-    paintedBytes_ = 0;
-    comingStored_ = false;
-}
-
-// Room for one more of the recent captions: the one shown longest ago goes first. One that has
-// become a coming caption since is kept as such.
-void CaptionLabel::forgetOldest() {
-    recent_.removeIf([this](const QString& caption) {
-        const auto it = painted_.constFind(caption);
-        return it == painted_.cend() || it->coming;
-    });
-    while (recent_.size() >= kMaxRecent) {
-        const auto it = painted_.find(recent_.takeFirst());
-        paintedBytes_ -= it->image.sizeInBytes();
-        painted_.erase(it);
-    }
 }
 
 }  // namespace zelmora

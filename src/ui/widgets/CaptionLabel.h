@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QFont>
-#include <QHash>
 #include <QImage>
 #include <QLabel>
+
+#include "ui/widgets/PictureCache.h"
 
 namespace zelmora {
 
@@ -47,11 +48,6 @@ class CaptionLabel : public QLabel {
         bool operator==(const Look&) const = default;
     };
 
-    struct Painted {
-        QImage image;
-        bool coming = false;  // one of the coming captions, kept while the look lasts
-    };
-
     // How a caption's picture is asked for: shown by setCaption, painted again by a repaint of
     // the label (the same caption, not one that came back), or laid out ahead as a coming one.
     enum class Use { Shown, Repainted, Coming };
@@ -65,16 +61,12 @@ class CaptionLabel : public QLabel {
     const QImage& stored(const QString& caption, Use use);
     void useLook();
     void storeComing();
-    void makeRoom(qsizetype maxBytes);
-    void forgetOldest();
 
     Look paintedLook_;
-    QHash<QString, Painted> painted_;  // captions as painted in paintedLook_
-    QStringList recent_;               // the other captions kept, the one shown longest ago first
+    PictureCache<QString> painted_;  // captions as painted in paintedLook_
     QStringList coming_;
     bool comingStored_ = false;  // the coming captions are in painted_
-    qsizetype paintedBytes_ = 0;
-    QImage canvas_;  // where captions are painted, reused with its paint engine
+    QImage canvas_;              // where captions are painted, reused with its paint engine
 };
 
 }  // namespace zelmora

@@ -7,11 +7,13 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRegion>
+#include <QSet>
 #include <QWidget>
 #include <QWindow>
 #include <cstring>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace zelmora {
 
@@ -27,6 +29,12 @@ struct Pending {
 Pending& pending() {
     static Pending p;
     return p;
+}
+
+// Debugging a picture on the screen starts with the question whether the shortcut drew it.
+bool& switchedOn() {
+    static bool on = [] { return qEnvironmentVariableIntValue("ZELMORA_QT_REPAINT") == 0; }();
+    return on;
 }
 
 // On X and offscreen a backing store is an image that the program flushes when it likes. A
@@ -65,9 +73,12 @@ bool takeCovered(QRegion& region, const QObjectList& widgets, qsizetype from) {
 
 // The part of the widget's rectangle that shows, in the top-level window's coordinates (what
 // opaque widgets over it cover taken away), or nothing if a widget that is not opaque lies over
-// some of it or the widget sits in a native window of its own.
-std::optional<QRegion> shownPart(QWidget& widget, const QRect& rect) {
+// some of it or the widget sits in a native window of its own. Every widget the walk looks at is
+// handed to watch.
+std::optional<QRegion> shownPart(QWidget& widget, const QRect& rect,
+                                 const std::function<void(QObject*)>& watch) {
     QRegion region(rect);
+    watch(&widget);
     if (!takeCovered(region, widget.children(), 0)) return std::nullopt;
     QWidget* at = &widget;
     while (!at->isWindow() && !region.isEmpty()) {
@@ -76,11 +87,96 @@ std::optional<QRegion> shownPart(QWidget& widget, const QRect& rect) {
         region.translate(at->pos());
         region &= parent->rect();
         const QObjectList& siblings = parent->children();
+        watch(parent);
+        for (QObject* sibling : siblings) watch(sibling);
         if (!takeCovered(region, siblings, siblings.indexOf(at) + 1)) return std::nullopt;
         at = parent;
     }
     return region;
 }
+
+// What the walk over the widgets decides for a widget's whole rectangle changes only when a
+// widget it looked at is shown, hidden, moved, resized, raised or lowered, gets or loses a child,
+// a native window or a parent: until then the part of a smaller
+// rectangle that shows is the whole rectangle's part cut to it. An opaque widget over the
+// rectangle may stop being opaque (a colour, a fill switched off; the pad's buttons change their
+// colours at every key), so the widgets taken away are checked again at every use instead.
+class ShownParts final : public QObject {
+  public:
+    static ShownParts& instance() {
+        static ShownParts* parts = new ShownParts;  // lives as long as the widgets it watches
+        return *parts;
+    }
+
+    std::optional<QRegion> of(QWidget& widget, const QRect& rect) {
+        auto it = parts_.find(&widget);
+        if (it == parts_.end() || !stillOpaque(*it)) it = parts_.insert(&widget, walk(widget));
+        if (!it->region) return shownPart(widget, rect, [](QObject*) {});
+        return *it->region & rect.translated(it->origin);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::Show:
+            case QEvent::Hide:
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::ZOrderChange:
+            case QEvent::ChildAdded:
+            case QEvent::ChildRemoved:
+            case QEvent::ParentChange:
+            case QEvent::WinIdChange:
+                parts_.clear();
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+  private:
+    struct Part {
+        std::optional<QRegion> region;        // the whole rectangle's, in the window's coordinates
+        QPoint origin;                        // the widget's in the window's
+        std::vector<QPointer<QWidget>> over;  // the opaque widgets whose rectangles it lacks
+    };
+
+    Part walk(QWidget& widget) {
+        Part part;
+        part.region = shownPart(widget, widget.rect(), [this](QObject* object) {
+            if (watched_.contains(object)) return;
+            watched_.insert(object);
+            object->installEventFilter(this);
+            connect(object, &QObject::destroyed, this, [this](QObject* gone) {
+                watched_.remove(gone);
+                parts_.clear();
+            });
+        });
+        if (!part.region) return part;
+        part.origin = widget.mapTo(widget.window(), QPoint(0, 0));
+        // The opaque widgets over it: those that lie over its rectangle and are not it or beneath.
+        const QRect onWindow = widget.rect().translated(part.origin);
+        for (QObject* object : std::as_const(watched_)) {
+            auto* other = qobject_cast<QWidget*>(object);
+            if (other == nullptr || other == &widget || other->isWindow() || !other->isVisible() ||
+                other->window() != widget.window() || !opaque(*other))
+                continue;
+            const QRect otherOnWindow(other->mapTo(other->window(), QPoint(0, 0)), other->size());
+            if (otherOnWindow.intersects(onWindow)) part.over.emplace_back(other);
+        }
+        return part;
+    }
+
+    static bool stillOpaque(const Part& part) {
+        for (const QPointer<QWidget>& other : part.over)
+            if (other.isNull() || !opaque(*other)) return false;
+        return true;
+    }
+
+    QHash<const QWidget*, Part> parts_;
+    QSet<QObject*> watched_;
+};
 
 }  // namespace
 
@@ -92,15 +188,25 @@ struct DirectRepaint::Target {
     QRegion shown;
 };
 
+bool DirectRepaint::enabled() {
+    return switchedOn();
+}
+
+void DirectRepaint::setEnabled(bool on) {
+    flush();
+    switchedOn() = on;
+}
+
 std::optional<DirectRepaint::Target> DirectRepaint::targetOf(QWidget& widget, const QRect& rect) {
-    if (!platformAllows() || !widget.isVisible() || !widget.updatesEnabled()) return std::nullopt;
+    if (!switchedOn() || !platformAllows() || !widget.isVisible() || !widget.updatesEnabled())
+        return std::nullopt;
     QWidget* top = widget.window();
     QWindow* handle = top->windowHandle();
     QBackingStore* store = top->backingStore();
     if (handle == nullptr || !handle->isExposed() || store == nullptr ||
         store->size() != top->size())
         return std::nullopt;
-    std::optional<QRegion> shown = shownPart(widget, rect & widget.rect());
+    std::optional<QRegion> shown = ShownParts::instance().of(widget, rect & widget.rect());
     if (!shown) return std::nullopt;
     return Target{top, store, std::move(*shown)};
 }

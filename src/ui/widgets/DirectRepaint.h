@@ -16,13 +16,23 @@ namespace zelmora {
 // with opaque pixels can instead draw it straight into its window's backing store, which then
 // holds what a repaint would have put there (so exposes and screenshots stay the same), and
 // the rectangles so drawn in one turn of the event loop reach the screen in one flush.
+//
+// Every such shortcut goes through here, and so can be switched off: with ZELMORA_QT_REPAINT=1
+// in the environment (read once, at the first paint) the widgets ask Qt for repaints as usual.
 class DirectRepaint {
   public:
+    // Whether widgets draw straight into the backing store at all (see setEnabled).
+    static bool enabled();
+    // Switches the shortcuts on or off from now on, overriding ZELMORA_QT_REPAINT; off, paint
+    // and copy draw nothing and return false. This turn's direct repaints are flushed first.
+    static void setEnabled(bool on);
+
     using PainterDraw = std::function<void(QPainter&)>;
 
     // Draws the rectangle (in the widget's coordinates, clipped to it) with draw, a painter in
     // the widget's coordinates, and flushes it with this turn's other direct repaints. Returns
-    // false, drawing nothing, where that can't be done: a window not on the screen, a widget
+    // false, drawing nothing, where that can't be done (or the shortcuts are off): a window not
+    // on the screen, a widget
     // hidden or under another that lets it show through, a native window between it and its
     // top-level window, or a platform whose backing store paints in step with the compositor
     // (Wayland). The caller then asks for a repaint as usual.

@@ -16,7 +16,7 @@ namespace {
 
 // Faces kept: every look of the control pad, the menu buttons and a dialog's buttons, and room
 // to spare; beyond that the oldest goes.
-constexpr size_t kMaxFaces = 64;
+constexpr qsizetype kMaxFaces = 64;
 
 bool whole(qreal v) {
     return v == std::round(v);
@@ -24,7 +24,8 @@ bool whole(qreal v) {
 
 }  // namespace
 
-GameStyle::GameStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+GameStyle::GameStyle()
+    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))), faces_(kMaxFaces) {}
 
 void GameStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                             const QWidget* widget) const {
@@ -66,7 +67,7 @@ int GameStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
     return QProxyStyle::pixelMetric(metric, option, widget);
 }
 
-bool GameStyle::Face::sameLook(const Face& o) const {
+bool GameStyle::Face::operator==(const Face& o) const {
     return widget == o.widget && size == o.size && dpr == o.dpr && dpiX == o.dpiX &&
            dpiY == o.dpiY && state == o.state && direction == o.direction &&
            features == o.features && group == o.group && text == o.text &&
@@ -114,43 +115,29 @@ bool GameStyle::drawPreparedFace(const QStyleOptionButton& button, QPainter* pai
     look.hints = painter->renderHints();
     look.painterDirection = painter->layoutDirection();
 
-    const Face* face = nullptr;
-    for (const Face& f : faces_) {
-        if (f.sameLook(look)) {
-            face = &f;
-            break;
-        }
-    }
+    const QImage* face = faces_.find(look);
     if (face == nullptr) {
         // Drawn over black and over white: a face that covers its whole place gives the same
         // picture on both, and only such a face can stand for the drawing.
         const QImage onBlack = drawFace(look, button, widget, Qt::black);
         // A copy without the paint engine that an image keeps once painted on.
-        if (onBlack == drawFace(look, button, widget, Qt::white)) look.image = onBlack.copy();
+        const bool covers = onBlack == drawFace(look, button, widget, Qt::white);
         forgetFacesAtEnd(widget);
-        if (faces_.size() < kMaxFaces) {
-            faces_.push_back(std::move(look));
-            face = &faces_.back();
-        } else {
-            faces_[nextReplaced_] = std::move(look);
-            face = &faces_[nextReplaced_];
-            nextReplaced_ = (nextReplaced_ + 1) % kMaxFaces;
-        }
+        face = &faces_.keep(look, covers ? onBlack.copy() : QImage());
     }
-    if (face->image.isNull()) return false;
-    painter->drawImage(button.rect.topLeft(), face->image);
+    if (face->isNull()) return false;
+    painter->drawImage(button.rect.topLeft(), *face);
     return true;
 }
 
 // A button's faces go with it: a dialog's buttons are new at every showing, and faces of the
 // closed ones would fill the store.
 void GameStyle::forgetFacesAtEnd(const QWidget* widget) const {
-    if (widget == nullptr) return;
-    for (const Face& f : faces_)
-        if (f.widget == widget) return;  // watched since its first face
+    if (widget == nullptr || watched_.contains(widget)) return;
+    watched_.insert(widget);
     connect(widget, &QObject::destroyed, this, [this](QObject* gone) {
-        std::erase_if(faces_, [gone](const Face& f) { return f.widget == gone; });
-        if (nextReplaced_ >= faces_.size()) nextReplaced_ = 0;
+        watched_.remove(gone);
+        faces_.forgetIf([gone](const Face& f) { return f.widget == gone; });
     });
 }
 

@@ -6,8 +6,10 @@
 #include <QPalette>
 #include <QPen>
 #include <QProxyStyle>
+#include <QSet>
 #include <QStyleOption>
-#include <vector>
+
+#include "ui/widgets/PictureCache.h"
 
 namespace zelmora {
 
@@ -31,10 +33,10 @@ class GameStyle : public QProxyStyle {
                     const QWidget* widget = nullptr) const override;
 
     // How many faces the style keeps now.
-    size_t keptFaces() const { return faces_.size(); }
+    qsizetype keptFaces() const { return faces_.size(); }
 
   private:
-    // Everything a button's face is drawn from, and the face as drawn.
+    // Everything a button's face is drawn from.
     struct Face {
         const QWidget* widget = nullptr;
         QSize size;
@@ -54,20 +56,23 @@ class GameStyle : public QProxyStyle {
         Qt::BGMode backgroundMode = Qt::TransparentMode;
         QPainter::RenderHints hints;
         Qt::LayoutDirection painterDirection = Qt::LeftToRight;
-        bool sameLook(const Face& other) const;
-
-        QImage image;  // null where the face leaves what lies beneath showing
+        bool operator==(const Face& other) const;
+        friend size_t qHash(const Face& f, size_t seed = 0) {
+            return qHashMulti(seed, f.widget, f.text, f.size.width(), f.size.height(),
+                              f.state.toInt());
+        }
     };
 
     bool drawPreparedFace(const QStyleOptionButton& button, QPainter* painter,
                           const QWidget* widget) const;
-    // Drops the widget's faces once it is destroyed; watched from its first face on.
-    void forgetFacesAtEnd(const QWidget* widget) const;
     QImage drawFace(const Face& look, const QStyleOptionButton& button, const QWidget* widget,
                     const QColor& beneath) const;
+    // Drops the widget's faces once it is destroyed; watched from its first face on.
+    void forgetFacesAtEnd(const QWidget* widget) const;
 
-    mutable std::vector<Face> faces_;
-    mutable size_t nextReplaced_ = 0;  // the oldest face, replaced once the store is full
+    // The faces as drawn, null where a face leaves what lies beneath showing.
+    mutable PictureCache<Face> faces_;
+    mutable QSet<const QObject*> watched_;  // the widgets whose end drops their faces
 };
 
 }  // namespace zelmora

@@ -12,13 +12,14 @@ namespace {
 
 // Faces kept per button: its colours (the pad's own, pressed, dropping) in its few states, with
 // room to spare; beyond that the oldest goes.
-constexpr size_t kMaxFaces = 8;
+constexpr qsizetype kMaxFaces = 8;
 
 }  // namespace
 
-PadButton::PadButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {}
+PadButton::PadButton(const QString& caption, QWidget* parent)
+    : QPushButton(caption, parent), faces_(kMaxFaces) {}
 
-bool PadButton::Face::sameLook(const Face& o) const {
+bool PadButton::Face::operator==(const Face& o) const {
     return state == o.state && direction == o.direction && features == o.features &&
            size == o.size && group == o.group && dpr == o.dpr && dpiX == o.dpiX && dpiY == o.dpiY &&
            style == o.style && text == o.text && palette == o.palette && font == o.font;
@@ -57,27 +58,18 @@ QImage PadButton::painted(const Face& look, const QColor& beneath) {
     return image;
 }
 
-const QImage& PadButton::faceOf(Face look) {
-    for (const Face& f : faces_)
-        if (f.sameLook(look)) return f.image;
+const QImage& PadButton::faceOf(const Face& look) {
+    if (const QImage* kept = faces_.find(look)) return *kept;
     const QImage onBlack = painted(look, Qt::black);
     // A copy without the paint engine that an image keeps once painted on.
-    if (onBlack == painted(look, Qt::white)) look.image = onBlack.copy();
-    if (faces_.size() < kMaxFaces) {
-        faces_.push_back(std::move(look));
-        return faces_.back().image;
-    }
-    Face& replaced = faces_[nextReplaced_];
-    nextReplaced_ = (nextReplaced_ + 1) % kMaxFaces;
-    replaced = std::move(look);
-    return replaced.image;
+    return faces_.keep(look, onBlack == painted(look, Qt::white) ? onBlack.copy() : QImage());
 }
 
 // setPalette asks for a repaint of the button; where the new face can be shown straight away
 // the button's updates are held off around it, as CaptionLabel does for a new text.
 void PadButton::setFaceColor(Color color) {
     if (palette().color(backgroundRole()) == toQColor(color)) return;
-    if (!isVisible() || testAttribute(Qt::WA_UpdatesDisabled)) {
+    if (!DirectRepaint::enabled() || !isVisible() || testAttribute(Qt::WA_UpdatesDisabled)) {
         setBackColor(this, color);
         return;
     }

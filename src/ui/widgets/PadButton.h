@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <vector>
 
 #include "engine/Colors.h"
+#include "ui/widgets/PictureCache.h"
 
 namespace zelmora {
 
@@ -26,8 +26,7 @@ class PadButton : public QPushButton {
     void setFaceColor(Color color);
 
   private:
-    // Everything a repaint paints the button from, and the button as painted (null where it
-    // leaves what lies beneath showing).
+    // Everything a repaint paints the button from.
     struct Face {
         QStyle::State state;
         Qt::LayoutDirection direction = Qt::LeftToRight;
@@ -41,17 +40,18 @@ class PadButton : public QPushButton {
         int dpiX = 0;
         int dpiY = 0;
         const QStyle* style = nullptr;
-        bool sameLook(const Face& other) const;
-
-        QImage image;
+        bool operator==(const Face& other) const;
+        friend size_t qHash(const Face& f, size_t seed = 0) {
+            return qHashMulti(seed, f.text, f.size.width(), f.size.height(), f.state.toInt());
+        }
     };
 
     Face lookNow() const;
-    const QImage& faceOf(Face look);
+    const QImage& faceOf(const Face& look);
     QImage painted(const Face& look, const QColor& beneath);
 
-    std::vector<Face> faces_;
-    size_t nextReplaced_ = 0;  // the oldest face, replaced once the store is full
+    // The button as painted, null where it leaves what lies beneath showing.
+    PictureCache<Face> faces_;
 };
 
 }  // namespace zelmora

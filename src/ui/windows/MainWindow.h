@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "engine/Game.h"
-#include "engine/GameView.h"
 #include "ui/widgets/ControlTable.h"
 #include "ui/widgets/WellPainter.h"
 #include "ui/windows/MainWindowControls.h"
 #include "ui/windows/SideWindows.h"
+#include "ui/windows/WindowControls.h"
 #include "ui/windows/WindowTimers.h"
 
 class QListWidget;
@@ -24,7 +24,7 @@ enum class MenuButton { Pause, Help, Demo, Exit };  // chkPause, chkHelp, chkDem
 // menu and the switches of the side windows. It draws the game it is given, lines the side
 // windows up beside itself and keeps its one size and place; what the player does in it, and
 // what its timers and the game ask of the flow, it reports by signals.
-class MainWindow : public QWidget, public GameView {
+class MainWindow : public QWidget {
     Q_OBJECT
   public:
     explicit MainWindow(const Game& game);
@@ -86,19 +86,19 @@ class MainWindow : public QWidget, public GameView {
     int16_t intNextX = 0;
     int16_t intNextY = 0;
 
-    // GameView
-    void setCaption(Label label, std::string_view text) override;
-    void setForeColor(Label label, Color color) override;
-    void setLabelVisible(Label label, bool visible) override;
-    void setButtonColor(Button button, Color color) override;
-    void setDropEnabled(bool enabled) override;
-    void setControlPadVisible(bool visible) override;
-    void appendStatistic(std::string_view line, bool select) override;
-    void drawWell() override { Draw_Array_C(); }
-    void drawGrid() override { Draw_Grid(); }
-    void drawFigure() override { Draw_Figure(); }
-    void drawNextFigure() override;
-    void drawFuture() override;
+    // What the game's presenter shows: a label's caption (UTF-8), fore colour and visibility, a
+    // pad button's colour, the drop button's enabled state, the pad (while it is away the pause
+    // label shows in its place), a statistics line (only appended; the per-figure line is also
+    // selected), and the next and the future figures.
+    void setCaption(Label label, std::string_view text);
+    void setForeColor(Label label, Color color);
+    void setLabelVisible(Label label, bool visible);
+    void setButtonColor(Button button, Color color);
+    void setDropEnabled(bool enabled);
+    void setControlPadVisible(bool visible);
+    void appendStatistic(std::string_view line, bool select);
+    void drawNextFigure();
+    void drawFuture();
 
     // The window's timers, switched by the game's controller, which keeps the schedule; their
     // ticks come out as timerTicked. An interval is the delay until the timer's next tick,
