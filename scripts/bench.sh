@@ -16,3 +16,6 @@ for b in "$build"/bench/*_bench; do
 done
 echo
 bash "$here/../bench/process_measure.sh" "$build"
+# The memory a game leaves behind: ZELMORA_GAMES games (50) in one process, against a full table.
+echo
+bash "$here/../bench/games_memory.sh" "$build" "${ZELMORA_GAMES:-50}" full || [ $? -eq 77 ]

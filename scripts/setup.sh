@@ -22,7 +22,7 @@ run_packages=(
 # Breeze frames among them), the shares (an SSH and a Samba server
 # with their FUSE clients), fake clocks, a profiler, the install checks.
 test_packages=(
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev heaptrack
   clang libclang-rt-14-dev clang-format clang-tidy
   xvfb xauth xdotool openbox xfwm4 wmctrl imagemagick x11-utils x11-xserver-utils linux-perf xtrace
   mutter kwin-x11 kwin-wayland kwin-style-breeze dbus-daemon

@@ -92,5 +92,37 @@ TEST(ButtonFaces, APushButtonShowsWhatDrawingItShowsThroughEveryChangeOfItsLook)
     }
 }
 
+// A dialog's buttons are new at each of its showings: the faces of a button go with it, and those
+// of the buttons still there stay.
+TEST(ButtonFaces, TheFacesOfADestroyedButtonAreNoLongerKept) {
+    GameStyle style;
+    QWidget window;
+    window.resize(200, 40);
+    const auto button = [&](int left) {
+        auto* b = new QPushButton(QStringLiteral("Да"), &window);
+        b->setStyle(&style);
+        b->setFont(designFont(FontFace::TimesNewRoman, 10.5, {.bold = true}));
+        setBackColor(b, 0x00C0C000);
+        b->setGeometry(twipsRect(left, 120, 972, 252));
+        return b;
+    };
+    QPushButton* stays = button(120);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    static_cast<void>(stays->grab());
+    const qsizetype facesOfTheOne = style.keptFaces();
+    ASSERT_GT(facesOfTheOne, 0);
+    for (int showing = 0; showing < 3; ++showing) {
+        QPushButton* goes = button(1440);
+        goes->show();
+        static_cast<void>(goes->grab());
+        goes->setDown(true);
+        static_cast<void>(goes->grab());
+        EXPECT_GT(style.keptFaces(), facesOfTheOne);
+        delete goes;
+        EXPECT_EQ(style.keptFaces(), facesOfTheOne);
+    }
+}
+
 }  // namespace
 }  // namespace zelmora::testing

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include "ui/widgets/PictureCache.h"
 
@@ -77,6 +78,61 @@ TEST(PictureCache, KeepsItsBytesWithinTheLimit) {
     cache.clear();
     EXPECT_EQ(cache.bytes(), 0);
     EXPECT_FALSE(holds(cache, "e"));
+}
+
+QStringList keptKeys(const PictureCache<QString>& cache) {
+    QStringList keys = cache.keys();
+    keys.sort();
+    return keys;
+}
+
+// With a limit of recent pictures, those not held are the last ones kept or found; the held ones
+// (a countdown) stay whatever comes after them.
+TEST(PictureCache, WithARecentLimitKeepsTheHeldOnesAndTheLastUsedOthers) {
+    PictureCache<QString> cache(100);
+    cache.setMaxRecent(2);
+    cache.keep(QStringLiteral("t1"), picture(1), true);
+    cache.keep(QStringLiteral("a"), picture(2));
+    cache.keep(QStringLiteral("t2"), picture(3));
+    cache.hold(QStringLiteral("t2"));
+    cache.keep(QStringLiteral("b"), picture(4));
+    ASSERT_NE(cache.find(QStringLiteral("a")), nullptr);  // a used after b
+    cache.keep(QStringLiteral("c"), picture(5));
+    EXPECT_EQ(keptKeys(cache), QStringList({"a", "c", "t1", "t2"}));
+    cache.keep(QStringLiteral("d"), picture(6));
+    cache.keep(QStringLiteral("e"), picture(7));
+    EXPECT_EQ(keptKeys(cache), QStringList({"d", "e", "t1", "t2"}));
+    EXPECT_EQ(cache.bytes(), 4 * 16);
+}
+
+// A picture only painted again as it shows is not used again: it is neither the last used nor
+// spared when the full cache lets go of the pictures never used again.
+TEST(PictureCache, AFindThatIsNoUseAgainChangesNothing) {
+    const struct Case {
+        const char* what;
+        qsizetype maxPictures;
+        qsizetype maxRecent;
+        QStringList kept;
+    } cases[] = {{"with a recent limit", 100, 2, {"b", "c"}}, {"full", 2, 0, {"c"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PictureCache<QString> cache(c.maxPictures);
+        cache.setMaxRecent(c.maxRecent);
+        cache.keep(QStringLiteral("a"), picture(1));
+        cache.keep(QStringLiteral("b"), picture(2));
+        ASSERT_NE(cache.find(QStringLiteral("a"), false), nullptr);
+        cache.keep(QStringLiteral("c"), picture(3));
+        EXPECT_EQ(keptKeys(cache), c.kept);
+    }
+}
+
+TEST(PictureCache, ForgetsThePicturesOfTheKeysPicked) {
+    PictureCache<QString> cache(100);
+    for (const char* key : {"pad 1", "dialog 1", "dialog 2"})
+        cache.keep(QString::fromLatin1(key), picture(1));
+    cache.forgetIf([](const QString& key) { return key.startsWith(QStringLiteral("dialog")); });
+    EXPECT_EQ(keptKeys(cache), QStringList({"pad 1"}));
+    EXPECT_EQ(cache.bytes(), 16);
 }
 
 }  // namespace

@@ -14,11 +14,16 @@ namespace {
 // many bytes of pictures at a scale of 1 (the same count of captions at every scale).
 constexpr qsizetype kMaxPainted = 256;
 constexpr qsizetype kMaxPaintedBytes = qsizetype{512} * 1024;
+// Pictures kept per label besides the coming captions: the last captions shown, so that one
+// that comes back soon (a blink) is found, while scores and places, shown once a landing or
+// less, do not pile up.
+constexpr qsizetype kMaxRecent = 4;
 
 }  // namespace
 
 CaptionLabel::CaptionLabel(const QString& caption, QWidget* parent)
     : QLabel(caption, parent), painted_(kMaxPainted, kMaxPaintedBytes) {
+    painted_.setMaxRecent(kMaxRecent);
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
 }
@@ -58,7 +63,7 @@ bool CaptionLabel::drawStored(QPainter& painter) {
         return true;
     }
     useLook();
-    painter.drawImage(QPoint(0, 0), stored(text()));
+    painter.drawImage(QPoint(0, 0), stored(text(), Use::Repainted));
     return true;
 }
 
@@ -71,10 +76,7 @@ void CaptionLabel::setComingCaptions(QStringList captions) {
 void CaptionLabel::storeComing() {
     if (comingStored_ || coming_.isEmpty() || !coming_.contains(text())) return;
     comingStored_ = true;
-    for (const QString& caption : coming_) {
-        stored(caption);
-        painted_.find(caption);  // kept before the captions shown once
-    }
+    for (const QString& caption : coming_) stored(caption, Use::Coming);
 }
 
 // Everything a picture depends on besides its caption; another look empties the store.
@@ -95,8 +97,11 @@ void CaptionLabel::useLook() {
     comingStored_ = false;
 }
 
-const QImage& CaptionLabel::stored(const QString& caption) {
-    if (const QImage* kept = painted_.find(caption)) return *kept;
+const QImage& CaptionLabel::stored(const QString& caption, Use use) {
+    if (const QImage* kept = painted_.find(caption, use != Use::Repainted)) {
+        if (use == Use::Coming) painted_.hold(caption);
+        return *kept;
+    }
     const Look& look = paintedLook_;
     const QSize pixels = (QSizeF(size()) * look.dpr).toSize();
     if (canvas_.size() != pixels) canvas_ = QImage(pixels, QImage::Format_RGB32);
@@ -110,7 +115,7 @@ const QImage& CaptionLabel::stored(const QString& caption) {
     drawCaption(onCanvas, caption);
     onCanvas.end();
     // A copy without the canvas's paint engine, which an image keeps once painted on.
-    return painted_.keep(caption, canvas_.copy());
+    return painted_.keep(caption, canvas_.copy(), use == Use::Coming);
 }
 
 // QLabel::setText asks for a repaint of the label; with the caption drawn here the label's
@@ -133,7 +138,7 @@ void CaptionLabel::setCaption(const QString& caption) {
     } else {
         useLook();
         storeComing();
-        const QImage& picture = stored(caption);
+        const QImage& picture = stored(caption, Use::Shown);
         drawn = DirectRepaint::copy(*this, rect(), picture,
                                     QRectF(QPointF(0, 0), picture.deviceIndependentSize()));
     }

@@ -27,6 +27,9 @@ class CaptionLabel : public QLabel {
     // each out at its own tick, with the program's code and data gone cold in between.
     void setComingCaptions(QStringList captions);
 
+    // The captions whose pictures the label keeps now.
+    QStringList keptCaptions() const { return painted_.keys(); }
+
   protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -45,13 +48,17 @@ class CaptionLabel : public QLabel {
         bool operator==(const Look&) const = default;
     };
 
+    // How a caption's picture is asked for: shown by setCaption, painted again by a repaint of
+    // the label (the same caption, not one that came back), or laid out ahead as a coming one.
+    enum class Use { Shown, Repainted, Coming };
+
     void drawCaption(QPainter& painter, const QString& caption) const;
     // Draws the label over its filled background from its store of pictures; false if the
     // background is not a plain opaque colour, which the store's pictures assume.
     bool drawStored(QPainter& painter);
     bool opaque() const;
     // The label's picture with this caption, drawn into the store if it holds none.
-    const QImage& stored(const QString& caption);
+    const QImage& stored(const QString& caption, Use use);
     void useLook();
     void storeComing();
 

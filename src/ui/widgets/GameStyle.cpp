@@ -5,7 +5,10 @@
 #include <QPaintDevice>
 #include <QStyleFactory>
 #include <QTransform>
+#include <QWidget>
 #include <cmath>
+
+#include "ui/widgets/PadButton.h"
 
 namespace zelmora {
 
@@ -77,6 +80,8 @@ bool GameStyle::Face::operator==(const Face& o) const {
 // icon, painted unscaled or scaled by the device's own ratio, at whole device pixels, opaquely.
 bool GameStyle::drawPreparedFace(const QStyleOptionButton& button, QPainter* painter,
                                  const QWidget* widget) const {
+    // A pad button keeps its faces itself, one for each of its colours.
+    if (qobject_cast<const PadButton*>(widget) != nullptr) return false;
     const QPaintDevice* device = painter->device();
     if (device == nullptr || !button.icon.isNull() || button.rect.isEmpty() ||
         painter->opacity() != 1.0 ||
@@ -117,11 +122,23 @@ bool GameStyle::drawPreparedFace(const QStyleOptionButton& button, QPainter* pai
         const QImage onBlack = drawFace(look, button, widget, Qt::black);
         // A copy without the paint engine that an image keeps once painted on.
         const bool covers = onBlack == drawFace(look, button, widget, Qt::white);
+        forgetFacesAtEnd(widget);
         face = &faces_.keep(look, covers ? onBlack.copy() : QImage());
     }
     if (face->isNull()) return false;
     painter->drawImage(button.rect.topLeft(), *face);
     return true;
+}
+
+// A button's faces go with it: a dialog's buttons are new at every showing, and faces of the
+// closed ones would fill the store.
+void GameStyle::forgetFacesAtEnd(const QWidget* widget) const {
+    if (widget == nullptr || watched_.contains(widget)) return;
+    watched_.insert(widget);
+    connect(widget, &QObject::destroyed, this, [this](QObject* gone) {
+        watched_.remove(gone);
+        faces_.forgetIf([gone](const Face& f) { return f.widget == gone; });
+    });
 }
 
 // The face as the style draws it, on a picture of the device's resolution over the colour given.

@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QPen>
 #include <QProxyStyle>
+#include <QSet>
 #include <QStyleOption>
 
 #include "ui/widgets/PictureCache.h"
@@ -30,6 +31,9 @@ class GameStyle : public QProxyStyle {
                        const QWidget* widget = nullptr) const override;
     int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
                     const QWidget* widget = nullptr) const override;
+
+    // How many faces the style keeps now.
+    qsizetype keptFaces() const { return faces_.size(); }
 
   private:
     // Everything a button's face is drawn from.
@@ -63,9 +67,12 @@ class GameStyle : public QProxyStyle {
                           const QWidget* widget) const;
     QImage drawFace(const Face& look, const QStyleOptionButton& button, const QWidget* widget,
                     const QColor& beneath) const;
+    // Drops the widget's faces once it is destroyed; watched from its first face on.
+    void forgetFacesAtEnd(const QWidget* widget) const;
 
     // The faces as drawn, null where a face leaves what lies beneath showing.
     mutable PictureCache<Face> faces_;
+    mutable QSet<const QObject*> watched_;  // the widgets whose end drops their faces
 };
 
 }  // namespace zelmora

@@ -61,7 +61,8 @@ QImage PadButton::painted(const Face& look, const QColor& beneath) {
 const QImage& PadButton::faceOf(const Face& look) {
     if (const QImage* kept = faces_.find(look)) return *kept;
     const QImage onBlack = painted(look, Qt::black);
-    return faces_.keep(look, onBlack == painted(look, Qt::white) ? onBlack : QImage());
+    // A copy without the paint engine that an image keeps once painted on.
+    return faces_.keep(look, onBlack == painted(look, Qt::white) ? onBlack.copy() : QImage());
 }
 
 // setPalette asks for a repaint of the button; where the new face can be shown straight away

@@ -126,7 +126,11 @@ void WellCanvas::clear() {
         image_.fill(toQColor(back_));
         return;
     }
-    before_ = std::exchange(image_, QImage(image_.size(), image_.format()));
+    // The picture compared at the clear before takes the new one: a landing allocates nothing.
+    QImage next = std::exchange(spare_, QImage());
+    if (next.size() != image_.size() || next.format() != image_.format())
+        next = QImage(image_.size(), image_.format());
+    before_ = std::exchange(image_, std::move(next));
     image_.setDevicePixelRatio(before_.devicePixelRatio());
     image_.fill(toQColor(back_));
     QMetaObject::invokeMethod(this, &WellCanvas::repaintChanges, Qt::QueuedConnection);
@@ -137,7 +141,7 @@ void WellCanvas::clear() {
 void WellCanvas::repaintChanges() {
     if (before_.isNull()) return;
     endDrawing();
-    const QImage before = std::exchange(before_, QImage());
+    QImage before = std::exchange(before_, QImage());
     if (before.size() != image_.size() || before.format() != image_.format()) {
         update();
         return;
@@ -163,6 +167,7 @@ void WellCanvas::repaintChanges() {
         lastChanged = y;
     }
     if (!band.isEmpty()) repaintDevice(band);
+    spare_ = std::move(before);
     // The comparison comes after the drawing of the moment: what it drew, and the captions drawn
     // with it, go to the screen now.
     DirectRepaint::flush();

@@ -85,6 +85,7 @@ class WellCanvas : public QWidget {
 
     QImage image_;              // device pixels
     QImage before_;             // the picture as it was at a clear, until it is compared
+    QImage spare_;              // the one compared last, whose memory the next clear uses
     int batches_ = 0;           // open batches
     QRect batchDue_;            // what the open batches drew, in logical pixels
     mutable QPainter painter_;  // open on image_ between drawing calls
