@@ -1,6 +1,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTest>
@@ -166,6 +168,44 @@ TEST_F(RepaintTest, WithTheDirectRepaintsOffEveryStepShowsWhatTheyShow) {
         ASSERT_FALSE(direct[i].isNull());
         EXPECT_TRUE(repainted[i] == direct[i]);
     }
+}
+
+// The regions of the paint events Qt delivers to one widget.
+class PaintRegions final : public QObject {
+  public:
+    explicit PaintRegions(QWidget& widget) : widget_(widget) { widget.installEventFilter(this); }
+    ~PaintRegions() override { widget_.removeEventFilter(this); }
+    QRegion painted;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+
+  private:
+    QWidget& widget_;
+};
+
+// A landing redraws the well and the next figure in its circle: both are drawn straight into the
+// window, so the turn's one flush puts them on the screen with the captions. (A caption that lets
+// the window show through, the standing's, still goes through Qt's repaint when it changes.)
+TEST_F(RepaintTest, ALandingDrawsTheWellAndTheNextFigureWithoutARepaintOfQts) {
+    const Game& g = game();
+    tick();
+    turnEventLoop();
+    while (g.Enable_Move_Down()) position().bytY(static_cast<uint8_t>(g.bytY() + 1));
+    position().intTicks(1000);  // past the fall's count: the next tick lands the figure
+    const int landingRow = g.bytY();
+    PaintRegions well(*ui().picZelmora), surface(*window), circle(*ui().shpTwo);
+    tick();
+    ASSERT_LT(g.bytY(), landingRow) << "the figure landed and the next one came in";
+    const QImage screen = onScreen();
+    EXPECT_FALSE(well.painted.intersects(ui().picZelmora->innerRect()));
+    EXPECT_FALSE(surface.painted.intersects(window->nextFigureRect()));
+    EXPECT_TRUE(circle.painted.isEmpty());
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_TRUE(screen == wholeRepaint());
 }
 
 // A fall step and a move before the window paints: the well's region is two rectangles a cell

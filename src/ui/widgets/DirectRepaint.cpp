@@ -58,12 +58,15 @@ bool opaque(const QWidget& widget) {
 }
 
 // Takes from the region (in the widgets' parent's coordinates) what the widgets from the index
-// on cover; false if one that is not opaque lies over some of it.
-bool takeCovered(QRegion& region, const QObjectList& widgets, qsizetype from) {
+// on cover; false if one that is not opaque, and not among those drawn with the region, lies over
+// some of it.
+bool takeCovered(QRegion& region, const QObjectList& widgets, qsizetype from,
+                 const QList<const QWidget*>& drawnOver) {
     for (qsizetype i = from; i < widgets.size() && !region.isEmpty(); ++i) {
         if (!widgets[i]->isWidgetType()) continue;
         const auto* other = static_cast<const QWidget*>(widgets[i]);
-        if (other->isWindow() || !other->isVisible() || !region.intersects(other->geometry()))
+        if (other->isWindow() || !other->isVisible() || !region.intersects(other->geometry()) ||
+            drawnOver.contains(other))
             continue;
         if (!opaque(*other)) return false;
         region -= other->geometry();
@@ -76,10 +79,12 @@ bool takeCovered(QRegion& region, const QObjectList& widgets, qsizetype from) {
 // some of it or the widget sits in a native window of its own. Every widget the walk looks at is
 // handed to watch.
 std::optional<QRegion> shownPart(QWidget& widget, const QRect& rect,
-                                 const std::function<void(QObject*)>& watch) {
+                                 const std::function<void(QObject*)>& watch,
+                                 const QList<const QWidget*>& drawnOver = {}) {
     QRegion region(rect);
     watch(&widget);
-    if (!takeCovered(region, widget.children(), 0)) return std::nullopt;
+    for (QObject* child : widget.children()) watch(child);
+    if (!takeCovered(region, widget.children(), 0, drawnOver)) return std::nullopt;
     QWidget* at = &widget;
     while (!at->isWindow() && !region.isEmpty()) {
         if (at->internalWinId() != 0) return std::nullopt;
@@ -89,7 +94,8 @@ std::optional<QRegion> shownPart(QWidget& widget, const QRect& rect,
         const QObjectList& siblings = parent->children();
         watch(parent);
         for (QObject* sibling : siblings) watch(sibling);
-        if (!takeCovered(region, siblings, siblings.indexOf(at) + 1)) return std::nullopt;
+        if (!takeCovered(region, siblings, siblings.indexOf(at) + 1, drawnOver))
+            return std::nullopt;
         at = parent;
     }
     return region;
@@ -197,7 +203,8 @@ void DirectRepaint::setEnabled(bool on) {
     switchedOn() = on;
 }
 
-std::optional<DirectRepaint::Target> DirectRepaint::targetOf(QWidget& widget, const QRect& rect) {
+std::optional<DirectRepaint::Target> DirectRepaint::targetOf(
+    QWidget& widget, const QRect& rect, const QList<const QWidget*>& drawnOver) {
     if (!switchedOn() || !platformAllows() || !widget.isVisible() || !widget.updatesEnabled())
         return std::nullopt;
     QWidget* top = widget.window();
@@ -206,7 +213,12 @@ std::optional<DirectRepaint::Target> DirectRepaint::targetOf(QWidget& widget, co
     if (handle == nullptr || !handle->isExposed() || store == nullptr ||
         store->size() != top->size())
         return std::nullopt;
-    std::optional<QRegion> shown = ShownParts::instance().of(widget, rect & widget.rect());
+    // A walk that takes some widgets as drawn is not the one kept for the widget: it is made anew
+    // (the window's surface under a few of its controls, once a landing).
+    std::optional<QRegion> shown =
+        drawnOver.isEmpty() ? ShownParts::instance().of(widget, rect & widget.rect())
+                            : shownPart(
+                                  widget, rect & widget.rect(), [](QObject*) {}, drawnOver);
     if (!shown) return std::nullopt;
     return Target{top, store, std::move(*shown)};
 }
@@ -233,7 +245,12 @@ void DirectRepaint::drawInto(const Target& target, QWidget& widget,
 }
 
 bool DirectRepaint::paint(QWidget& widget, const QRect& rect, const PainterDraw& draw) {
-    const std::optional<Target> target = targetOf(widget, rect);
+    return paint(widget, rect, draw, {});
+}
+
+bool DirectRepaint::paint(QWidget& widget, const QRect& rect, const PainterDraw& draw,
+                          const QList<const QWidget*>& drawnOver) {
+    const std::optional<Target> target = targetOf(widget, rect, drawnOver);
     if (!target) return false;
     if (target->shown.isEmpty()) return true;
     drawInto(*target, widget, [&](QPoint origin) {

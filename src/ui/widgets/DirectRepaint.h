@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QRect>
 #include <functional>
 #include <optional>
@@ -37,6 +38,11 @@ class DirectRepaint {
     // top-level window, or a platform whose backing store paints in step with the compositor
     // (Wayland). The caller then asks for a repaint as usual.
     static bool paint(QWidget& widget, const QRect& rect, const PainterDraw& draw);
+    // The same where draw also paints, as their own paint events would, the widgets given that lie
+    // over the rectangle and let it show through (children or later siblings of the widget or of
+    // its parents): the walk over the widgets takes them as drawn.
+    static bool paint(QWidget& widget, const QRect& rect, const PainterDraw& draw,
+                      const QList<const QWidget*>& drawnOver);
     // The same for a widget whose rectangle shows an opaque picture drawn at `at` (the widget's
     // coordinates), as QPainter::drawImage(at, picture) draws it.
     static bool copy(QWidget& widget, const QRect& rect, const QImage& picture, const QRectF& at);
@@ -46,7 +52,8 @@ class DirectRepaint {
 
   private:
     struct Target;
-    static std::optional<Target> targetOf(QWidget& widget, const QRect& rect);
+    static std::optional<Target> targetOf(QWidget& widget, const QRect& rect,
+                                          const QList<const QWidget*>& drawnOver = {});
     static void drawInto(const Target& target, QWidget& widget,
                          const std::function<void(QPoint origin)>& draw);
 };

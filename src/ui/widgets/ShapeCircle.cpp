@@ -17,12 +17,16 @@ void ShapeCircle::setBorderColor(Color color) {
     update();
 }
 
-void ShapeCircle::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+void ShapeCircle::draw(QPainter& p) const {
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     p.setPen(QPen(toQColor(border_), 1));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(rect().adjusted(0, 0, -1, -1));
+}
+
+void ShapeCircle::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    draw(p);
 }
 
 }  // namespace zelmora

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 #include "engine/Colors.h"
 
 namespace zelmora {
@@ -15,6 +17,8 @@ class ShapeCircle : public QWidget {
 
     void setBorderColor(Color color);
     Color borderColor() const { return border_; }
+    // What its paint event draws, with a painter in its own coordinates.
+    void draw(QPainter& painter) const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -166,11 +166,10 @@ void WellCanvas::repaintChanges() {
         band |= row;
         lastChanged = y;
     }
+    // What it draws reaches the screen with the turn's other direct repaints, when the event loop
+    // is about to wait.
     if (!band.isEmpty()) repaintDevice(band);
     spare_ = std::move(before);
-    // The comparison comes after the drawing of the moment: what it drew, and the captions drawn
-    // with it, go to the screen now.
-    DirectRepaint::flush();
 }
 
 namespace {

@@ -17,6 +17,7 @@
 #include "ui/widgets/AppIcon.h"
 #include "ui/widgets/CaptionLabel.h"
 #include "ui/widgets/ControlLook.h"
+#include "ui/widgets/DirectRepaint.h"
 #include "ui/widgets/Twips.h"
 #include "ui/widgets/WellPainter.h"
 
@@ -223,8 +224,21 @@ void MainWindow::appendStatistic(std::string_view line, bool select) {
     if (select) list->setCurrentRow(list->count() - 1);
 }
 
+// The next figure fills its box on the window's own surface, inside the circle around it: drawn
+// there straight, with the circle over it, it reaches the screen with the landing's other changes
+// in one flush.
 void MainWindow::drawNextFigure() {
-    update(nextFigureRect());
+    const QRect box = nextFigureRect();
+    const ShapeCircle* circle = ui_.shpTwo;
+    const auto draw = [this, circle](QPainter& painter) {
+        Draw_Next_Figure(painter);
+        if (!circle->isVisible()) return;
+        painter.save();
+        painter.translate(circle->mapTo(this, QPoint(0, 0)));
+        circle->draw(painter);
+        painter.restore();
+    };
+    if (!DirectRepaint::paint(*this, box, draw, {circle})) update(box);
 }
 
 void MainWindow::drawFuture() {
