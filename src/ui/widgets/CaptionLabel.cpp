@@ -4,6 +4,7 @@
 #include <QStyle>
 #include <utility>
 
+#include "ui/widgets/AccessibleCaption.h"
 #include "ui/widgets/DirectRepaint.h"
 
 namespace zelmora {
@@ -26,6 +27,7 @@ CaptionLabel::CaptionLabel(const QString& caption, QWidget* parent)
     painted_.setMaxRecent(kMaxRecent);
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
+    AccessibleCaption::listen();
 }
 
 // What QLabel draws for a plain text without a frame, margin, indent or buddy: the text in the
@@ -120,16 +122,16 @@ const QImage& CaptionLabel::stored(const QString& caption, Use use) {
 
 // QLabel::setText asks for a repaint of the label; with the caption drawn here the label's
 // updates are held off around it (as setUpdatesEnabled(false) would, without the repaint that
-// setUpdatesEnabled(true) asks for). The accessibility events of a new text still go out.
+// setUpdatesEnabled(true) asks for). A new text is announced as AccessibleCaption says.
 void CaptionLabel::setCaption(const QString& caption) {
     if (caption == text()) return;
     if (!DirectRepaint::enabled() || !opaque() || !isVisible() ||
         testAttribute(Qt::WA_UpdatesDisabled)) {
-        setText(caption);
+        AccessibleCaption::setText(*this, caption);
         return;
     }
     setAttribute(Qt::WA_UpdatesDisabled, true);
-    setText(caption);
+    AccessibleCaption::setText(*this, caption);
     setAttribute(Qt::WA_UpdatesDisabled, false);
     bool drawn = false;
     if (caption.isEmpty()) {
