@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTest>
 #include <string>
 
@@ -59,6 +60,25 @@ TEST_F(InputTest, ArrowsSteerTheFigureEvenWhileAButtonHasTheFocus) {
     release(Qt::Key_Right);
     EXPECT_EQ(ControlTable::backColor(*window->controls().entry("cmdLeftRight", 2)),
               game().lngButtonColor());
+}
+
+// The preview sits on the window's widgets: a control that comes into the window later, in a frame
+// of its own, gets none of the arrows either, and a key to another window is left to it.
+TEST_F(InputTest, ArrowsSteerTheFigureFromAControlAddedLaterAndNotFromAnotherWindow) {
+    auto* frame = new QWidget(window);
+    auto* later = new QPushButton(QStringLiteral("later"), frame);
+    frame->show();
+    later->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), later);
+    const int x = game().bytX();
+    press(Qt::Key_Left);
+    release(Qt::Key_Left);
+    EXPECT_EQ(game().bytX(), x - 1);
+
+    QWidget other;
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QApplication::sendEvent(&other, &left);
+    EXPECT_EQ(game().bytX(), x - 1) << "a key to another window does not steer";
 }
 
 TEST_F(InputTest, DownDropsOnceUntilTheFigureLands) {

@@ -1,6 +1,6 @@
 #include "ui/desktop/KeyPreview.h"
 
-#include <QCoreApplication>
+#include <QChildEvent>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -9,12 +9,20 @@ namespace zelmora {
 KeyPreview::KeyPreview(QWidget* window, std::function<void(int)> keyDown,
                        std::function<void(int)> keyUp)
     : QObject(window), window_(window), keyDown_(std::move(keyDown)), keyUp_(std::move(keyUp)) {
-    QCoreApplication::instance()->installEventFilter(this);
+    watch(window);
 }
 
-KeyPreview::~KeyPreview() {
-    if (QCoreApplication::instance() != nullptr)
-        QCoreApplication::instance()->removeEventFilter(this);
+KeyPreview::~KeyPreview() = default;
+
+// A key goes to the widget with the focus, or to the window when none has it: the preview sits on
+// the window and each of its widgets, those added later too, rather than on the whole program,
+// where it would be asked about every event of every object (each timer's, each wake-up's). It
+// sits on the widgets, not on the native window, which Qt may create anew and which events sent
+// to a widget pass by.
+void KeyPreview::watch(QWidget* widget) {
+    widget->installEventFilter(this);
+    for (QObject* child : widget->children())
+        if (child->isWidgetType()) watch(static_cast<QWidget*>(child));
 }
 
 int KeyPreview::virtualKey(int qtKey) {
@@ -36,6 +44,11 @@ int KeyPreview::virtualKey(int qtKey) {
 
 bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::ChildAdded) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType()) watch(static_cast<QWidget*>(child));
+        return false;
+    }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget == nullptr || widget->window() != window_) return false;

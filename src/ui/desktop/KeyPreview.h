@@ -24,6 +24,8 @@ class KeyPreview : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void watch(QWidget* widget);
+
     QWidget* window_;
     std::function<void(int)> keyDown_;
     std::function<void(int)> keyUp_;
