@@ -18,9 +18,7 @@
 #include "ui/windows/MainWindow.h"
 
 int main(int argc, char** argv) {
-    // As the game's own main: X images in the requests, not in shared memory; Qt's own event
-    // loop, not GLib's.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+    // As the game's own main: Qt's own event loop, not GLib's.
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
     QApplication app(argc, argv);
     const bool landings = argc > 1 && std::string(argv[1]) == "landing";

@@ -65,8 +65,8 @@ void answerQuestions() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // As the game's own main: X images in the requests, not in shared memory.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+    // As the game's own main: Qt's own event loop, not GLib's.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
     QApplication app(argc, argv);
     const int games = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
     QApplication::setStyle(new zelmora::GameStyle);

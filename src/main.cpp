@@ -30,10 +30,6 @@ int main(int argc, char** argv) {
     // the save handles (the old table stays, the result waits), rather than end the process.
     std::signal(SIGXFSZ, SIG_IGN);
     zelmora::choosePlatform();
-    // The window's repaints are small and come at every tick: a caption, a few cells of the
-    // well. Through X's shared memory each waits for the server to have read the one before;
-    // sent in the request they cost this program and the server less. The player's value stays.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     // Qt's own event loop rather than GLib's: the game runs no GLib code that needs its main loop,
     // and GLib's costs a second round of bookkeeping at every wake-up, 64 and more a second.
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");

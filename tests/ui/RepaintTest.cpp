@@ -1,6 +1,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPalette>
 #include <QPaintEvent>
 #include <QRegion>
 #include <QScreen>
@@ -229,6 +230,43 @@ TEST_F(RepaintTest, AFallStepAndAMovePaintedTogetherLeaveOnScreenWhatAWholeRepai
     ASSERT_EQ(g.bytX(), column - 1);
     ASSERT_EQ(g.bytY(), row + 1);
     const QImage screen = onScreen();
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_TRUE(screen == wholeRepaint());
+}
+
+// On X the direct repaints go straight to the window, past the copy of the window that Qt keeps
+// on the server and shows again at an expose. A window put over the game and taken away again
+// has the game show, from that copy, what it showed before: the captions, the figure moved and
+// fallen, not what the copy held when Qt last flushed it itself.
+TEST_F(RepaintTest, AWindowOverTheGameTakenAwayLeavesWhatTheGameShowed) {
+    const auto fallStep = [&] {
+        position().intTicks(149);
+        tick();
+    };
+    for (int i = 0; i < 10; ++i) tick();
+    fallStep();
+    controller->Form_KeyDown(39);
+    controller->Form_KeyUp(39);
+    fallStep();
+    ASSERT_TRUE(onScreen() == wholeRepaint());
+
+    QWidget cover(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    cover.setAutoFillBackground(true);
+    QPalette palette = cover.palette();
+    palette.setColor(QPalette::Window, Qt::magenta);
+    cover.setPalette(palette);
+    cover.setGeometry(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
+    cover.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
+    turnEventLoop();
+    cover.hide();
+    // The expose reaches the game's window from the server in its own time.
+    QImage screen;
+    for (int i = 0; i < 100; ++i) {
+        screen = onScreen();
+        if (screen == wholeRepaint()) break;
+        QTest::qWait(20);
+    }
     ASSERT_FALSE(screen.isNull());
     EXPECT_TRUE(screen == wholeRepaint());
 }

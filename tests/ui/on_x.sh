@@ -24,5 +24,11 @@ for ((i = 0; i < 200; i++)); do
     sleep 0.05
 done
 [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
-    "$program" --gtest_filter='RepaintTest.*:WellCanvasRepaints.*:DirectRepaints.*:MainWindowFixture.*RecordsLock*'
+display=":$(head -n1 "$work/display")"
+filter='RepaintTest.*:WellCanvasRepaints.*:DirectRepaints.*:MainWindowFixture.*RecordsLock*'
+# As the game runs (the turn's direct repaints put straight on the window, Qt's own flushes
+# through X's shared memory), then without shared memory, as over a network: every flush then
+# goes through the copy of the window that Qt keeps on the server, which an expose shows.
+DISPLAY=$display QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$program" --gtest_filter="$filter"
+DISPLAY=$display QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy QT_XCB_NO_MITSHM=1 \
+    "$program" --gtest_filter="$filter"

@@ -1,5 +1,7 @@
 #include "ui/widgets/DirectRepaint.h"
 
+#include "ui/widgets/WindowPut.h"
+
 #include <QAbstractEventDispatcher>
 #include <QBackingStore>
 #include <QCoreApplication>
@@ -309,7 +311,13 @@ void DirectRepaint::flush() {
     if (top == nullptr || region.isEmpty()) return;
     QWindow* handle = top->windowHandle();
     QBackingStore* store = top->backingStore();
-    if (handle != nullptr && handle->isExposed() && store != nullptr) store->flush(region, handle);
+    if (handle == nullptr || !handle->isExposed() || store == nullptr) return;
+    // On X the rectangles go straight to the window; the store's flush is the way elsewhere.
+    QPaintDevice* device = store->paintDevice();
+    if (device != nullptr && device->devType() == QInternal::Image &&
+        putOnWindow(*handle, *static_cast<const QImage*>(device), region))
+        return;
+    store->flush(region, handle);
 }
 
 }  // namespace zelmora
