@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/Clock.h"
+#include "platform/FreedMemory.h"
 #include "platform/Random.h"
 #include "ui/desktop/KeyPreview.h"
 #include "ui/desktop/PaintingWait.h"
@@ -315,7 +316,10 @@ void GameController::Finish_Game(int32_t lngResult) {
     waitingSince_.reset();
     showRecordsWord(true);
     Fill_Best_Table();
-    if (askPlayAgain()) {
+    const bool again = askPlayAgain();
+    // The game and its dialogs are over: what they freed goes back to the system.
+    releaseFreedMemory();
+    if (again) {
         game_->Prepare_Restart();
         Clear_Best_Table();
         Start_Game();
