@@ -1,8 +1,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
-#include <QPalette>
 #include <QPaintEvent>
+#include <QPalette>
 #include <QRegion>
 #include <QScreen>
 #include <QStyleFactory>

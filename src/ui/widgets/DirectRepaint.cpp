@@ -1,7 +1,5 @@
 #include "ui/widgets/DirectRepaint.h"
 
-#include "ui/widgets/WindowPut.h"
-
 #include <QAbstractEventDispatcher>
 #include <QBackingStore>
 #include <QCoreApplication>
@@ -16,6 +14,8 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "ui/widgets/WindowPut.h"
 
 namespace zelmora {
 

@@ -26,8 +26,8 @@ xcb_connection_t* connectionOf(QGuiApplication* app) {
     static xcb_connection_t* connection = nullptr;
     if (app != seen) {
         seen = app;
-        auto* x11 = app != nullptr ? app->nativeInterface<QNativeInterface::QX11Application>()
-                                   : nullptr;
+        auto* x11 =
+            app != nullptr ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
         connection = x11 != nullptr ? x11->connection() : nullptr;
     }
     return connection;
@@ -100,13 +100,13 @@ bool sharedWithServer(const QImage& image) {
 
 struct Windows {
     xcb_connection_t* connection = nullptr;
-    xcb_gcontext_t gc = 0;  // a plain one: PutImage uses none of its settings
+    xcb_gcontext_t gc = 0;          // a plain one: PutImage uses none of its settings
     QHash<xcb_window_t, bool> fit;  // of the last windows flushed; a dialog is a new one a game
 };
 
 // The rows a request carries are packed in here; a taller rectangle goes in several requests,
 // so the buffer stays at this size whatever is put.
-constexpr size_t kChunkBytes = 64 * 1024;
+constexpr size_t kChunkBytes = size_t{64} * 1024;
 
 }  // namespace
 
