@@ -1,3 +1,4 @@
+#include <QBackingStore>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include "ui/widgets/PadButton.h"
 #include "ui/widgets/Twips.h"
 #include "ui/widgets/WellCanvas.h"
+#include "ui/widgets/WindowPut.h"
 
 namespace zelmora::testing {
 namespace {
@@ -269,6 +271,18 @@ TEST_F(RepaintTest, AWindowOverTheGameTakenAwayLeavesWhatTheGameShowed) {
     }
     ASSERT_FALSE(screen.isNull());
     EXPECT_TRUE(screen == wholeRepaint());
+}
+
+// Where Qt flushes the store through X's shared memory, the turn's direct repaints go straight
+// to the window; elsewhere (offscreen, or X without shared memory, as over a network) the
+// store's own flush sends them. A check that never lets them through costs nothing on the
+// screen, only this.
+TEST_F(RepaintTest, TheTurnsRepaintsGoStraightToTheWindowWhereTheServerSharesTheStore) {
+    const bool sharedX = QGuiApplication::platformName() == QLatin1String("xcb") &&
+                         !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM");
+    QPaintDevice* device = window->backingStore()->paintDevice();
+    ASSERT_EQ(device->devType(), QInternal::Image);
+    EXPECT_EQ(putsOnWindow(*window->windowHandle(), *static_cast<const QImage*>(device)), sharedX);
 }
 
 // A canvas wiped and drawn again repaints only where the new picture differs from the old one:

@@ -103,6 +103,10 @@ struct Windows {
     xcb_gcontext_t gc = 0;          // a plain one: PutImage uses none of its settings
     QHash<xcb_window_t, bool> fit;  // of the last windows flushed; a dialog is a new one a game
 };
+Windows& windows() {
+    static Windows w;
+    return w;
+}
 
 // The rows a request carries are packed in here; a taller rectangle goes in several requests,
 // so the buffer stays at this size whatever is put.
@@ -110,7 +114,7 @@ constexpr size_t kChunkBytes = size_t{64} * 1024;
 
 }  // namespace
 
-bool putOnWindow(QWindow& window, const QImage& image, const QRegion& region) {
+bool putsOnWindow(QWindow& window, const QImage& image) {
     xcb_connection_t* connection = connectionOf(qGuiApp);
     if (connection == nullptr || xcb_connection_has_error(connection) != 0) return false;
     const bool rows32 = image.format() == QImage::Format_RGB32 ||
@@ -118,18 +122,25 @@ bool putOnWindow(QWindow& window, const QImage& image, const QRegion& region) {
     if (!rows32 || image.devicePixelRatio() != 1.0 || window.devicePixelRatio() != 1.0 ||
         image.size() != window.size() || !sharedWithServer(image))
         return false;
-    static Windows windows;
-    if (windows.connection != connection) windows = Windows{connection, 0, {}};
+    Windows& known = windows();
+    if (known.connection != connection) known = Windows{connection, 0, {}};
     const auto id = static_cast<xcb_window_t>(window.winId());
-    auto known = windows.fit.constFind(id);
-    if (known == windows.fit.cend()) {
-        if (windows.fit.size() >= 8) windows.fit.clear();
-        known = windows.fit.insert(id, takesImagePixels(connection, id));
+    auto fit = known.fit.constFind(id);
+    if (fit == known.fit.cend()) {
+        if (known.fit.size() >= 8) known.fit.clear();
+        fit = known.fit.insert(id, takesImagePixels(connection, id));
     }
-    if (!*known) return false;
-    if (windows.gc == 0) {
-        windows.gc = xcb_generate_id(connection);
-        xcb_create_gc(connection, windows.gc, id, 0, nullptr);
+    return *fit;
+}
+
+bool putOnWindow(QWindow& window, const QImage& image, const QRegion& region) {
+    if (!putsOnWindow(window, image)) return false;
+    Windows& known = windows();
+    xcb_connection_t* connection = known.connection;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    if (known.gc == 0) {
+        known.gc = xcb_generate_id(connection);
+        xcb_create_gc(connection, known.gc, id, 0, nullptr);
     }
 
     static std::vector<uint8_t> chunk(kChunkBytes);
@@ -148,7 +159,7 @@ bool putOnWindow(QWindow& window, const QImage& image, const QRegion& region) {
                 std::memcpy(chunk.data() + rowBytes * y,
                             image.constScanLine(top + y) + static_cast<size_t>(rect.left()) * 4,
                             rowBytes);
-            xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, id, windows.gc,
+            xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, id, known.gc,
                           static_cast<uint16_t>(rect.width()), static_cast<uint16_t>(rows),
                           static_cast<int16_t>(rect.left()), static_cast<int16_t>(top), 0, 24,
                           static_cast<uint32_t>(rowBytes * rows), chunk.data());

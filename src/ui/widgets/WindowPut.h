@@ -19,5 +19,8 @@ namespace zelmora {
 // keeps up to date), a window whose depth, pixel layout or byte order is not the image's, an image
 // that is not the window's size at one pixel to the pixel.
 bool putOnWindow(QWindow& window, const QImage& image, const QRegion& region);
+// Whether putOnWindow puts the image's rectangles on the window (asked of the server once per
+// window).
+bool putsOnWindow(QWindow& window, const QImage& image);
 
 }  // namespace zelmora
