@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <numeric>
 
 #include "GameFixture.h"
@@ -94,6 +95,27 @@ TEST_F(StartTest, ANoticeFromTheLastGameIsTakenDownWhenTheNextFigureIsOrdinary) 
     startGame(game);
     EXPECT_EQ(reports.count("firstFiguresDealt"), 1);
     EXPECT_TRUE(reports.next.empty());
+}
+
+// The start takes the last game's notice down (the first figures dealt) before it announces a
+// Zelmora figure dealt to come next: the other way round the new notice would go at once.
+TEST_F(StartTest, AZelmoraFigureDealtToComeNextIsAnnouncedAfterTheLastNoticeIsTakenDown) {
+    stir(1);                     // seconds 0
+    random.script.push_back(0);  // the button colour
+    random.script.push_back(0);  // the circle colour
+    for (size_t i = 1; i <= 5; ++i) {
+        if (i == 2)
+            scriptZelmoraDeal("0000000000000011", 0.25f);
+        else
+            scriptOrdinaryDeal(i);
+    }
+    startGame(game);
+    const auto at = [&](const char* report) {
+        return std::find(reports.order.begin(), reports.order.end(), report) -
+               reports.order.begin();
+    };
+    ASSERT_EQ(reports.count("zelmoraComesNext"), 1);
+    EXPECT_LT(at("firstFiguresDealt"), at("zelmoraComesNext"));
 }
 
 TEST_F(StartTest, EachOfTheFiveFirstDealsKeepsItsOwnBonusAndFlagInItsSlot) {

@@ -10,11 +10,6 @@
 namespace zelmora::testing {
 namespace {
 
-constexpr Color kBlack = 0x00000000;
-constexpr Color kYellow = 0x0000FFFF;
-constexpr Color kGreen = 0x0000FF00;
-constexpr Color kCyan = 0x00FFFF00;
-constexpr Color kBlue = 0x00FF0000;
 constexpr Color kRest = 0x00800080;
 
 // What the rules report, shown in the main window: the captions and their colours, the pad, the

@@ -75,7 +75,7 @@ TEST_F(InputTest, ArrowsSteerTheFigureFromAControlAddedLaterAndNotFromAnotherWin
     release(Qt::Key_Left);
     EXPECT_EQ(game().bytX(), x - 1);
 
-    QWidget other;
+    QWidget other(window, Qt::Window);  // a dialog of the window, as the name dialog is
     QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
     QApplication::sendEvent(&other, &left);
     EXPECT_EQ(game().bytX(), x - 1) << "a key to another window does not steer";

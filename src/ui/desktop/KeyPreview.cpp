@@ -12,8 +12,6 @@ KeyPreview::KeyPreview(QWidget* window, std::function<void(int)> keyDown,
     watch(window);
 }
 
-KeyPreview::~KeyPreview() = default;
-
 // A key goes to the widget with the focus, or to the window when none has it: the preview sits on
 // the window and each of its widgets, those added later too, rather than on the whole program,
 // where it would be asked about every event of every object (each timer's, each wake-up's). It

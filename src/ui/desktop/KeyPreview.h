@@ -16,7 +16,6 @@ class KeyPreview : public QObject {
     static constexpr int kEscape = 27, kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
 
     KeyPreview(QWidget* window, std::function<void(int)> keyDown, std::function<void(int)> keyUp);
-    ~KeyPreview() override;
 
     static int virtualKey(int qtKey);
 

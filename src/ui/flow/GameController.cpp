@@ -316,10 +316,9 @@ void GameController::Finish_Game(int32_t lngResult) {
     waitingSince_.reset();
     showRecordsWord(true);
     Fill_Best_Table();
-    const bool again = askPlayAgain();
-    // The game and its dialogs are over: what they freed goes back to the system.
-    releaseFreedMemory();
-    if (again) {
+    if (askPlayAgain()) {
+        // The game and its dialogs are over: what they freed goes back to the system.
+        releaseFreedMemory();
         game_->Prepare_Restart();
         Clear_Best_Table();
         Start_Game();

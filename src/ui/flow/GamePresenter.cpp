@@ -1,6 +1,7 @@
 #include "ui/flow/GamePresenter.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/Numeric.h"
 #include "ui/windows/MainWindow.h"
@@ -43,18 +44,20 @@ Color paletteColor(int index) {
     return kPalette[static_cast<size_t>(std::clamp(index, 0, 15))];
 }
 
-}  // namespace
-
-std::string GamePresenter::pointsText(int32_t tenths) {
+// Points in tenths as every caption and line shows them: whole points, halves to even.
+std::string pointsText(int32_t tenths) {
     return numberText(tenthsToPoints(tenths));
 }
 
-std::string GamePresenter::remainingDigits(int remaining) {
+// The rows still wanted for the next level as a row of digits, "123456789" as it rises.
+std::string remainingDigits(int remaining) {
     if (remaining == 0) return "123456789";
     std::string digits;
     for (int d = 1; d <= remaining; ++d) digits += static_cast<char>('0' + d);
     return digits;
 }
+
+}  // namespace
 
 // --- A game's start -------------------------------------------------------------------------
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "engine/GameReports.h"
 
@@ -47,11 +46,6 @@ class GamePresenter final : public GameReports {
     void drawFigure() override;
     void drawNextFigure() override;
     void drawFuture() override;
-
-    // Points in tenths as every caption and line shows them: whole points, halves to even.
-    static std::string pointsText(int32_t tenths);
-    // The rows still wanted for the next level as a row of digits, "123456789" as it rises.
-    static std::string remainingDigits(int remaining);
 
   private:
     MainWindow* window_ = nullptr;
