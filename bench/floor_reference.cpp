@@ -6,9 +6,11 @@
 #include <QWidget>
 #include <cstring>
 
+#include "ui/desktop/PlatformChoice.h"
 #include "ui/widgets/GravityTimer.h"
 
 int main(int argc, char** argv) {
+    zelmora::useQtEventLoop();  // as the game's own main
     QApplication app(argc, argv);
     const bool labels = argc > 1 && std::strcmp(argv[1], "--labels") == 0;
     QWidget window;

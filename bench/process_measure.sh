@@ -287,8 +287,10 @@ short_case() {
     percent $((cpu + xcpu)) "$wall" >>"$work/xcase-$name"
 }
 
+# case_median NAME [PREFIX]: the median of a case's rounds (PREFIX xcase: with the X server's).
 case_median() {
-    if [ -s "$work/case-$1" ]; then median <"$work/case-$1"; else echo n/a; fi
+    local file=$work/${2:-case}-$1
+    if [ -s "$file" ]; then median <"$file"; else echo n/a; fi
 }
 share() { awk -v m="$1" 'BEGIN { if (m == "n/a") print m; else printf "%.2f", m }'; }
 
@@ -298,7 +300,7 @@ row() {
     local m
     m=$(case_median "$2")
     printf '%-52s  %7s %% %9s %7s %%\n' "$1" "$(share "$m")" "$(ratio "$m" "$(case_median floor-bare)")" \
-        "$(share "$(if [ -s "$work/xcase-$2" ]; then median <"$work/xcase-$2"; else echo n/a; fi)")"
+        "$(share "$(case_median "$2" xcase)")"
 }
 
 # The ratios of two cases round by round (the lines of their files are the rounds in order),
@@ -541,9 +543,9 @@ measure_traffic() {
     printf '%-44s  %5s %7s %7s %6s   %3s %7s %5s %7s %6s\n' case images pixels KB writes lands pixels imgs KB writes
     local who kind arg
     for who in game raw; do
-        traffic_case "$who untouched (3.5 s to 8.5 s)" "$([ $who = game ] && echo game || echo raw)" "$build" 3500 8500 - \
+        traffic_case "$who untouched (3.5 s to 8.5 s)" "$who" "$build" 3500 8500 - \
             $([ $who = raw ] && echo untouched) || return 1
-        traffic_case "$who a key every 100 ms (1 s to 5 s)" "$([ $who = game ] && echo game || echo raw)" "$build" 1000 5000 keys \
+        traffic_case "$who a key every 100 ms (1 s to 5 s)" "$who" "$build" 1000 5000 keys \
             $([ $who = raw ] && echo keys) || return 1
         for arg in bonus level10 landing; do
             if [ $who = game ]; then

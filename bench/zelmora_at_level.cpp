@@ -10,16 +10,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/Colors.h"
+#include "AtLevel.h"
 #include "support/GamePosition.h"
+#include "ui/desktop/PlatformChoice.h"
 #include "ui/flow/GameController.h"
 #include "ui/widgets/GameStyle.h"
 #include "ui/widgets/Twips.h"
 #include "ui/windows/MainWindow.h"
 
 int main(int argc, char** argv) {
-    // As the game's own main: Qt's own event loop, not GLib's.
-    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
+    zelmora::useQtEventLoop();  // as the game's own main
     QApplication app(argc, argv);
     const bool landings = argc > 1 && std::string(argv[1]) == "landing";
     const int level = argc > 1 && !landings ? std::clamp(std::atoi(argv[1]), 0, 10) : 0;
@@ -27,13 +27,10 @@ int main(int argc, char** argv) {
     zelmora::loadDesignFonts();
     zelmora::GameController controller;
     controller.Form_Load();
-    // What the level bookkeeping leaves after the level's last rise.
+    putAtLevel(controller, level);
     const zelmora::Game& game = controller.game();
     zelmora::MainWindow& window = controller.window();
     zelmora::GamePosition position(controller.game());
-    position.intLevel(static_cast<int16_t>(level)).intSpeed(static_cast<int16_t>(15 * level));
-    window.setCaption(zelmora::Label::Level, "Level # " + std::to_string(level));
-    window.setForeColor(zelmora::Label::Level, zelmora::kPalette[static_cast<size_t>(level) + 1]);
     if (landings) {
         constexpr int kLandingEvery = 20;
         QObject::connect(window.ui().tmrDown, &zelmora::GravityTimer::tick, &window,

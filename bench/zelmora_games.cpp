@@ -9,13 +9,14 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
-#include "engine/Colors.h"
-#include "support/GamePosition.h"
+#include "AtLevel.h"
+#include "ui/desktop/PlatformChoice.h"
 #include "ui/flow/GameController.h"
 #include "ui/widgets/GameStyle.h"
 #include "ui/widgets/Twips.h"
@@ -46,12 +47,9 @@ void report(int games) {
     std::fflush(stdout);
 }
 
-// The first game and every restart begin at level 10, as the level bookkeeping leaves it.
+// The first game and every restart begin at level 10.
 void startAtLevel10(zelmora::GameController& controller) {
-    constexpr int kLevel = 10;
-    zelmora::GamePosition(controller.game()).intLevel(kLevel).intSpeed(15 * kLevel);
-    controller.window().setCaption(zelmora::Label::Level, "Level # " + std::to_string(kLevel));
-    controller.window().setForeColor(zelmora::Label::Level, zelmora::kPalette[kLevel + 1]);
+    putAtLevel(controller, 10);
 }
 
 // The player at a question: OK with the preset name, "Да" to play again.
@@ -65,8 +63,7 @@ void answerQuestions() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // As the game's own main: Qt's own event loop, not GLib's.
-    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
+    zelmora::useQtEventLoop();  // as the game's own main
     QApplication app(argc, argv);
     const int games = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
     QApplication::setStyle(new zelmora::GameStyle);

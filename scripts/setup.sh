@@ -24,7 +24,7 @@ run_packages=(
 test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev heaptrack
   clang libclang-rt-14-dev clang-format clang-tidy
-  xvfb xauth xdotool openbox xfwm4 wmctrl imagemagick x11-utils x11-xserver-utils linux-perf xtrace
+  xvfb xauth xdotool openbox xfwm4 wmctrl imagemagick x11-utils x11-xserver-utils linux-perf xtrace strace
   mutter kwin-x11 kwin-wayland kwin-style-breeze dbus-daemon
   weston xwayland
   desktop-file-utils libglib2.0-bin

@@ -30,9 +30,7 @@ int main(int argc, char** argv) {
     // the save handles (the old table stays, the result waits), rather than end the process.
     std::signal(SIGXFSZ, SIG_IGN);
     zelmora::choosePlatform();
-    // Qt's own event loop rather than GLib's: the game runs no GLib code that needs its main loop,
-    // and GLib's costs a second round of bookkeeping at every wake-up, 64 and more a second.
-    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
+    zelmora::useQtEventLoop();
     QApplication app(argc, argv);
     QApplication::setStyle(new zelmora::GameStyle);
     zelmora::loadDesignFonts();

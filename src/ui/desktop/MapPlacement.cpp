@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "ui/desktop/NativeWindowWatcher.h"
+#include "ui/widgets/XConnection.h"
 
 namespace zelmora {
 
@@ -89,12 +90,6 @@ bool windowManagerMovesWindows() {
 namespace {
 
 // The offscreen platform answers as an X11 application too.
-xcb_connection_t* qtConnection() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 == nullptr ? nullptr : x11->connection();
-}
-
 // Qt creates a tool window's native window, raises it, sends the widget's show event, sets the
 // native window's geometry, sends the native window's show event, then writes the window's
 // properties and maps it, all on its own connection. From the creation to the native window's
@@ -109,7 +104,7 @@ class MapPlacer : public NativeWindowWatcher {
 
   private:
     void nativeWindowCreated() override {
-        xcb_connection_t* connection = qtConnection();
+        xcb_connection_t* connection = qtXcbConnection();
         if (connection == nullptr || windowManagerMovesWindows()) return;
         const auto window = static_cast<xcb_window_t>(nativeWindow()->winId());
         if (window == held_) return;
@@ -127,7 +122,7 @@ class MapPlacer : public NativeWindowWatcher {
     }
 
     void nativeWindowShown() override {
-        xcb_connection_t* connection = qtConnection();
+        xcb_connection_t* connection = qtXcbConnection();
         if (connection == nullptr || nativeWindow() == nullptr || windowManagerMovesWindows())
             return;
         if (nativeWindow()->handle() != nullptr &&
@@ -160,7 +155,7 @@ struct ServerFrame {
     QPoint client;
 };
 std::optional<ServerFrame> serverFrame(const QWidget* window) {
-    xcb_connection_t* connection = qtConnection();
+    xcb_connection_t* connection = qtXcbConnection();
     if (connection == nullptr || !window->isVisible() || window->windowHandle() == nullptr ||
         window->windowHandle()->handle() == nullptr)
         return std::nullopt;

@@ -2,11 +2,12 @@
 
 #include <xcb/xcb.h>
 
-#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
 #include <memory>
+
+#include "ui/widgets/XConnection.h"
 
 namespace zelmora {
 
@@ -29,14 +30,9 @@ MotifHints toolWindowMotifHints(Qt::WindowFlags flags) {
 }
 
 void setMotifHints(QWidget* window, const MotifHints& hints) {
-    // The offscreen platform answers as an X11 application too, without a connection.
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = qtXcbConnection();
     const QWindow* handle = window->windowHandle();
-    if (x11 == nullptr || x11->connection() == nullptr || handle == nullptr ||
-        handle->handle() == nullptr)
-        return;
-    xcb_connection_t* connection = x11->connection();
+    if (connection == nullptr || handle == nullptr || handle->handle() == nullptr) return;
     static constexpr char kName[] = "_MOTIF_WM_HINTS";
     const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName),

@@ -22,4 +22,9 @@ QByteArray platformFor(const SessionEnvironment& session);
 // Applies platformFor to this process; must run before the application object is made.
 void choosePlatform();
 
+// Asks for Qt's own event loop rather than GLib's, unless the player set QT_NO_GLIB: the game
+// runs no GLib code that needs its main loop, and GLib's costs a second round of bookkeeping at
+// every wake-up, 64 and more a second. Must run before the application object is made.
+void useQtEventLoop();
+
 }  // namespace zelmora

@@ -2,7 +2,6 @@
 
 #include <xcb/xcb.h>
 
-#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 
 #include "ui/desktop/MotifHints.h"
 #include "ui/desktop/NativeWindowWatcher.h"
+#include "ui/widgets/XConnection.h"
 
 namespace zelmora {
 
@@ -46,11 +46,8 @@ xcb_window_t windowIn(xcb_connection_t* connection, xcb_window_t window, xcb_ato
 }  // namespace
 
 QString windowManagerName() {
-    // The offscreen platform answers as an X11 application too, without a connection.
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return {};
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || x11->connection() == nullptr) return {};
-    xcb_connection_t* connection = x11->connection();
+    xcb_connection_t* connection = qtXcbConnection();
+    if (connection == nullptr) return {};
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     if (screen == nullptr) return {};
     static constexpr char kCheck[] = "_NET_SUPPORTING_WM_CHECK";

@@ -35,7 +35,7 @@ Pending& pending() {
 
 // Debugging a picture on the screen starts with the question whether the shortcut drew it.
 bool& switchedOn() {
-    static bool on = [] { return qEnvironmentVariableIntValue("ZELMORA_QT_REPAINT") == 0; }();
+    static bool on = qEnvironmentVariableIntValue("ZELMORA_QT_REPAINT") == 0;
     return on;
 }
 
@@ -59,19 +59,23 @@ bool opaque(const QWidget& widget) {
     return back.style() == Qt::SolidPattern && back.isOpaque();
 }
 
+// The opaque widgets whose rectangles a walk took away.
+using Covers = std::vector<QPointer<QWidget>>;
+
 // Takes from the region (in the widgets' parent's coordinates) what the widgets from the index
-// on cover; false if one that is not opaque, and not among those drawn with the region, lies over
-// some of it.
+// on cover, adding each to covers; false if one that is not opaque, and not among those drawn
+// with the region, lies over some of it.
 bool takeCovered(QRegion& region, const QObjectList& widgets, qsizetype from,
-                 const QList<const QWidget*>& drawnOver) {
+                 const QList<const QWidget*>& drawnOver, Covers& covers) {
     for (qsizetype i = from; i < widgets.size() && !region.isEmpty(); ++i) {
         if (!widgets[i]->isWidgetType()) continue;
-        const auto* other = static_cast<const QWidget*>(widgets[i]);
+        auto* other = static_cast<QWidget*>(widgets[i]);
         if (other->isWindow() || !other->isVisible() || !region.intersects(other->geometry()) ||
             drawnOver.contains(other))
             continue;
         if (!opaque(*other)) return false;
         region -= other->geometry();
+        covers.emplace_back(other);
     }
     return true;
 }
@@ -79,14 +83,15 @@ bool takeCovered(QRegion& region, const QObjectList& widgets, qsizetype from,
 // The part of the widget's rectangle that shows, in the top-level window's coordinates (what
 // opaque widgets over it cover taken away), or nothing if a widget that is not opaque lies over
 // some of it or the widget sits in a native window of its own. Every widget the walk looks at is
-// handed to watch.
+// handed to watch, and every opaque widget it takes away to covers.
 std::optional<QRegion> shownPart(QWidget& widget, const QRect& rect,
-                                 const std::function<void(QObject*)>& watch,
-                                 const QList<const QWidget*>& drawnOver = {}) {
+                                 const std::function<void(QWidget*)>& watch,
+                                 const QList<const QWidget*>& drawnOver, Covers& covers) {
     QRegion region(rect);
     watch(&widget);
-    for (QObject* child : widget.children()) watch(child);
-    if (!takeCovered(region, widget.children(), 0, drawnOver)) return std::nullopt;
+    for (QObject* child : widget.children())
+        if (child->isWidgetType()) watch(static_cast<QWidget*>(child));
+    if (!takeCovered(region, widget.children(), 0, drawnOver, covers)) return std::nullopt;
     QWidget* at = &widget;
     while (!at->isWindow() && !region.isEmpty()) {
         if (at->internalWinId() != 0) return std::nullopt;
@@ -95,8 +100,9 @@ std::optional<QRegion> shownPart(QWidget& widget, const QRect& rect,
         region &= parent->rect();
         const QObjectList& siblings = parent->children();
         watch(parent);
-        for (QObject* sibling : siblings) watch(sibling);
-        if (!takeCovered(region, siblings, siblings.indexOf(at) + 1, drawnOver))
+        for (QObject* sibling : siblings)
+            if (sibling->isWidgetType()) watch(static_cast<QWidget*>(sibling));
+        if (!takeCovered(region, siblings, siblings.indexOf(at) + 1, drawnOver, covers))
             return std::nullopt;
         at = parent;
     }
@@ -119,7 +125,11 @@ class ShownParts final : public QObject {
     std::optional<QRegion> of(QWidget& widget, const QRect& rect) {
         auto it = parts_.find(&widget);
         if (it == parts_.end() || !stillOpaque(*it)) it = parts_.insert(&widget, walk(widget));
-        if (!it->region) return shownPart(widget, rect, [](QObject*) {});
+        if (!it->region) {
+            Covers unused;
+            return shownPart(
+                widget, rect, [](QWidget*) {}, {}, unused);
+        }
         return *it->region & rect.translated(it->origin);
     }
 
@@ -145,34 +155,24 @@ class ShownParts final : public QObject {
 
   private:
     struct Part {
-        std::optional<QRegion> region;        // the whole rectangle's, in the window's coordinates
-        QPoint origin;                        // the widget's in the window's
-        std::vector<QPointer<QWidget>> over;  // the opaque widgets whose rectangles it lacks
+        std::optional<QRegion> region;  // the whole rectangle's, in the window's coordinates
+        QPoint origin;                  // the widget's in the window's
+        Covers over;                    // the opaque widgets whose rectangles it lacks
     };
 
     Part walk(QWidget& widget) {
         Part part;
-        part.region = shownPart(widget, widget.rect(), [this](QObject* object) {
-            if (watched_.contains(object)) return;
-            watched_.insert(object);
-            object->installEventFilter(this);
-            connect(object, &QObject::destroyed, this, [this](QObject* gone) {
+        const auto watch = [this](QWidget* other) {
+            if (watched_.contains(other)) return;
+            watched_.insert(other);
+            other->installEventFilter(this);
+            connect(other, &QObject::destroyed, this, [this](QObject* gone) {
                 watched_.remove(gone);
                 parts_.clear();
             });
-        });
-        if (!part.region) return part;
-        part.origin = widget.mapTo(widget.window(), QPoint(0, 0));
-        // The opaque widgets over it: those that lie over its rectangle and are not it or beneath.
-        const QRect onWindow = widget.rect().translated(part.origin);
-        for (QObject* object : std::as_const(watched_)) {
-            auto* other = qobject_cast<QWidget*>(object);
-            if (other == nullptr || other == &widget || other->isWindow() || !other->isVisible() ||
-                other->window() != widget.window() || !opaque(*other))
-                continue;
-            const QRect otherOnWindow(other->mapTo(other->window(), QPoint(0, 0)), other->size());
-            if (otherOnWindow.intersects(onWindow)) part.over.emplace_back(other);
-        }
+        };
+        part.region = shownPart(widget, widget.rect(), watch, {}, part.over);
+        if (part.region) part.origin = widget.mapTo(widget.window(), QPoint(0, 0));
         return part;
     }
 
@@ -217,10 +217,11 @@ std::optional<DirectRepaint::Target> DirectRepaint::targetOf(
         return std::nullopt;
     // A walk that takes some widgets as drawn is not the one kept for the widget: it is made anew
     // (the window's surface under a few of its controls, once a landing).
+    Covers unused;
     std::optional<QRegion> shown =
         drawnOver.isEmpty() ? ShownParts::instance().of(widget, rect & widget.rect())
                             : shownPart(
-                                  widget, rect & widget.rect(), [](QObject*) {}, drawnOver);
+                                  widget, rect & widget.rect(), [](QWidget*) {}, drawnOver, unused);
     if (!shown) return std::nullopt;
     return Target{top, store, std::move(*shown)};
 }
@@ -244,10 +245,6 @@ void DirectRepaint::drawInto(const Target& target, QWidget& widget,
     }
     QMetaObject::invokeMethod(QCoreApplication::instance(), &DirectRepaint::flush,
                               Qt::QueuedConnection);
-}
-
-bool DirectRepaint::paint(QWidget& widget, const QRect& rect, const PainterDraw& draw) {
-    return paint(widget, rect, draw, {});
 }
 
 bool DirectRepaint::paint(QWidget& widget, const QRect& rect, const PainterDraw& draw,

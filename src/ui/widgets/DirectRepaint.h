@@ -33,16 +33,14 @@ class DirectRepaint {
     // Draws the rectangle (in the widget's coordinates, clipped to it) with draw, a painter in
     // the widget's coordinates, and flushes it with this turn's other direct repaints. Returns
     // false, drawing nothing, where that can't be done (or the shortcuts are off): a window not
-    // on the screen, a widget
-    // hidden or under another that lets it show through, a native window between it and its
-    // top-level window, or a platform whose backing store paints in step with the compositor
-    // (Wayland). The caller then asks for a repaint as usual.
-    static bool paint(QWidget& widget, const QRect& rect, const PainterDraw& draw);
-    // The same where draw also paints, as their own paint events would, the widgets given that lie
-    // over the rectangle and let it show through (children or later siblings of the widget or of
-    // its parents): the walk over the widgets takes them as drawn.
+    // on the screen, a widget hidden or under another that lets it show through, a native window
+    // between it and its top-level window, or a platform whose backing store paints in step with
+    // the compositor (Wayland). The caller then asks for a repaint as usual. Where draw also
+    // paints, as their own paint events would, widgets that lie over the rectangle and let it show
+    // through (children or later siblings of the widget or of its parents), drawnOver names them:
+    // the walk over the widgets takes them as drawn.
     static bool paint(QWidget& widget, const QRect& rect, const PainterDraw& draw,
-                      const QList<const QWidget*>& drawnOver);
+                      const QList<const QWidget*>& drawnOver = {});
     // The same for a widget whose rectangle shows an opaque picture drawn at `at` (the widget's
     // coordinates), as QPainter::drawImage(at, picture) draws it.
     static bool copy(QWidget& widget, const QRect& rect, const QImage& picture, const QRectF& at);

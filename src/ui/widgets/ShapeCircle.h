@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
-class QPainter;
-
 #include "engine/Colors.h"
+
+class QPainter;
 
 namespace zelmora {
 

@@ -2,7 +2,6 @@
 
 #include <xcb/xcb.h>
 
-#include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QRegion>
@@ -15,23 +14,11 @@
 #include <memory>
 #include <vector>
 
+#include "ui/widgets/XConnection.h"
+
 namespace zelmora {
 
 namespace {
-
-// The application's X connection, looked up once per application: the lookup walks Qt's native
-// interfaces, and a flush comes 64 times a second.
-xcb_connection_t* connectionOf(QGuiApplication* app) {
-    static QGuiApplication* seen = nullptr;
-    static xcb_connection_t* connection = nullptr;
-    if (app != seen) {
-        seen = app;
-        auto* x11 =
-            app != nullptr ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-        connection = x11 != nullptr ? x11->connection() : nullptr;
-    }
-    return connection;
-}
 
 template <typename Reply>
 using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
@@ -115,7 +102,7 @@ constexpr size_t kChunkBytes = size_t{64} * 1024;
 }  // namespace
 
 bool putsOnWindow(QWindow& window, const QImage& image) {
-    xcb_connection_t* connection = connectionOf(qGuiApp);
+    xcb_connection_t* connection = qtXcbConnection();
     if (connection == nullptr || xcb_connection_has_error(connection) != 0) return false;
     const bool rows32 = image.format() == QImage::Format_RGB32 ||
                         image.format() == QImage::Format_ARGB32_Premultiplied;
