@@ -8,6 +8,7 @@
 
 #include "ui/widgets/ControlLook.h"
 #include "ui/widgets/GameStyle.h"
+#include "ui/widgets/PadButton.h"
 #include "ui/widgets/Twips.h"
 
 namespace zelmora::testing {
@@ -122,6 +123,26 @@ TEST(ButtonFaces, TheFacesOfADestroyedButtonAreNoLongerKept) {
         delete goes;
         EXPECT_EQ(style.keptFaces(), facesOfTheOne);
     }
+}
+
+// A pad button keeps its own faces, one a colour: the style keeps none of them besides.
+TEST(ButtonFaces, APadButtonsFacesAreKeptByTheButtonAlone) {
+    GameStyle style;
+    QWidget window;
+    window.resize(120, 40);
+    PadButton pad(QStringLiteral("^"), &window);
+    pad.setStyle(&style);
+    pad.setGeometry(twipsRect(120, 120, 492, 255));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const Color colour : {Color{0x0000FF00}, Color{0x00000000}}) {
+        setBackColor(&pad, colour);
+        static_cast<void>(pad.grab());
+        pad.setDown(true);
+        static_cast<void>(pad.grab());
+        pad.setDown(false);
+    }
+    EXPECT_EQ(style.keptFaces(), 0);
 }
 
 }  // namespace

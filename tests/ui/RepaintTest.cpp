@@ -10,7 +10,6 @@
 #include <QTest>
 #include <functional>
 #include <memory>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -381,13 +380,31 @@ TEST(WellCanvasRepaints, ABoxDrawnOverAPartlyChangedOneCoversTheChange) {
 // A caption drawn straight into the window's backing store leaves the widgets over it as they
 // show: an opaque one keeps its own pixels, and under one that lets the label show through the
 // label is repainted the usual way, the other widget drawn over it.
+// A caption label in a window and a label over it in the widgets' order, as the main window's
+// captions and the controls beside them.
+struct CaptionAndCover {
+    QWidget window;
+    CaptionLabel caption{QStringLiteral("0"), &window};
+    QLabel cover{QStringLiteral("88"), &window};
+
+    CaptionAndCover(int width, const QRect& coverAt) {
+        window.resize(width, 60);
+        caption.setGeometry(10, 10, 80, 30);
+        caption.setFont(designFont(FontFace::Tahoma, 18, {.bold = true}));
+        caption.setAutoFillBackground(true);
+        cover.setGeometry(coverAt);
+        cover.setAutoFillBackground(true);
+    }
+};
+
+void colour(QLabel& label, QColor back, QColor fore) {
+    QPalette colours = label.palette();
+    colours.setColor(QPalette::Window, back);
+    colours.setColor(QPalette::WindowText, fore);
+    label.setPalette(colours);
+}
+
 TEST(DirectRepaints, LeaveTheWidgetsOverTheLabelAsTheyShow) {
-    const auto coloured = [](QLabel& label, QColor back, QColor fore) {
-        QPalette colours = label.palette();
-        colours.setColor(QPalette::Window, back);
-        colours.setColor(QPalette::WindowText, fore);
-        label.setPalette(colours);
-    };
     const struct Case {
         const char* what;
         bool coverOpaque;
@@ -395,26 +412,19 @@ TEST(DirectRepaints, LeaveTheWidgetsOverTheLabelAsTheyShow) {
                  {"a label without a background over its right half", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QWidget window;
-        window.resize(200, 60);
-        CaptionLabel caption(QStringLiteral("0"), &window);
-        caption.setGeometry(10, 10, 80, 30);
-        caption.setFont(designFont(FontFace::Tahoma, 18, {.bold = true}));
-        caption.setAutoFillBackground(true);
-        coloured(caption, Qt::black, QColor(0, 192, 0));
-        QLabel cover(QStringLiteral("88"), &window);
-        cover.setGeometry(50, 5, 60, 40);
-        cover.setFont(caption.font());
-        cover.setAutoFillBackground(c.coverOpaque);
-        coloured(cover, Qt::red, Qt::yellow);
-        cover.raise();
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        CaptionAndCover widgets(200, {50, 5, 60, 40});
+        colour(widgets.caption, Qt::black, QColor(0, 192, 0));
+        widgets.cover.setFont(widgets.caption.font());
+        widgets.cover.setAutoFillBackground(c.coverOpaque);
+        colour(widgets.cover, Qt::red, Qt::yellow);
+        widgets.cover.raise();
+        widgets.window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&widgets.window));
         QApplication::processEvents();
-        caption.setCaption(QStringLiteral("123456"));
-        const QImage screen = onScreenOf(window);
+        widgets.caption.setCaption(QStringLiteral("123456"));
+        const QImage screen = onScreenOf(widgets.window);
         ASSERT_FALSE(screen.isNull());
-        EXPECT_TRUE(screen == rgb(window.grab().toImage()));
+        EXPECT_TRUE(screen == rgb(widgets.window.grab().toImage()));
     }
 }
 
@@ -424,46 +434,44 @@ TEST(DirectRepaints, LeaveTheWidgetsOverTheLabelAsTheyShow) {
 TEST(DirectRepaints, FollowAWidgetPutOverTheLabelAfterTheFirstPaint) {
     const struct Case {
         const char* what;
-        QRect before;  // the other widget's place, over the label in the widgets' order
-        bool beneath;  // the other widget beneath the label in the widgets' order at first
+        QRect before;        // the other widget's place, over the label in the widgets' order
+        bool beneath;        // the other widget beneath the label in the widgets' order at first
+        bool hiddenAtFirst;  // the other widget hidden at first
         std::function<void(QLabel& cover)> put;
     } cases[] = {
-        {"moved over it", {120, 5, 60, 40}, false, [](QLabel& cover) { cover.move(50, 5); }},
-        {"resized over it", {0, 0, 8, 8}, false, [](QLabel& cover) { cover.resize(60, 40); }},
-        {"shown over it", {50, 5, 60, 40}, false, [](QLabel& cover) { cover.show(); }},
-        {"raised over it", {50, 5, 60, 40}, true, [](QLabel& cover) { cover.raise(); }},
+        {"moved over it", {120, 5, 60, 40}, false, false, [](QLabel& cover) { cover.move(50, 5); }},
+        {"resized over it",
+         {0, 0, 8, 8},
+         false,
+         false,
+         [](QLabel& cover) { cover.resize(60, 40); }},
+        {"shown over it", {50, 5, 60, 40}, false, true, [](QLabel& cover) { cover.show(); }},
+        {"raised over it", {50, 5, 60, 40}, true, false, [](QLabel& cover) { cover.raise(); }},
         {"over it, its fill switched off",
          {50, 5, 60, 40},
+         false,
          false,
          [](QLabel& cover) { cover.setAutoFillBackground(false); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QWidget window;
-        window.resize(220, 60);
-        CaptionLabel caption(QStringLiteral("0"), &window);
-        caption.setGeometry(10, 10, 80, 30);
-        caption.setFont(designFont(FontFace::Tahoma, 18, {.bold = true}));
-        caption.setAutoFillBackground(true);
-        QLabel cover(QStringLiteral("88"), &window);
-        cover.setGeometry(c.before);
-        cover.setAutoFillBackground(true);
-        QPalette red = cover.palette();
+        CaptionAndCover widgets(220, c.before);
+        QPalette red = widgets.cover.palette();
         red.setColor(QPalette::Window, Qt::red);
-        cover.setPalette(red);
-        if (c.beneath) cover.lower();
-        if (c.what == std::string_view("shown over it")) cover.hide();
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        widgets.cover.setPalette(red);
+        if (c.beneath) widgets.cover.lower();
+        if (c.hiddenAtFirst) widgets.cover.hide();
+        widgets.window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&widgets.window));
         QApplication::processEvents();
-        caption.setCaption(QStringLiteral("1"));
-        ASSERT_TRUE(onScreenOf(window) == rgb(window.grab().toImage()));
-        c.put(cover);
+        widgets.caption.setCaption(QStringLiteral("1"));
+        ASSERT_TRUE(onScreenOf(widgets.window) == rgb(widgets.window.grab().toImage()));
+        c.put(widgets.cover);
         QApplication::processEvents();
-        caption.setCaption(QStringLiteral("123456"));
-        const QImage screen = onScreenOf(window);
+        widgets.caption.setCaption(QStringLiteral("123456"));
+        const QImage screen = onScreenOf(widgets.window);
         ASSERT_FALSE(screen.isNull());
-        EXPECT_TRUE(screen == rgb(window.grab().toImage()));
+        EXPECT_TRUE(screen == rgb(widgets.window.grab().toImage()));
     }
 }
 
