@@ -13,6 +13,7 @@
 #   the largest leaking places) are printed after the figures.
 # Skips (exit 77) when Xvfb or openbox is missing, or heaptrack when asked for.
 set -euo pipefail
+source "$(dirname "$0")/x_tools.sh"
 build=${1:-build}
 games=${2:-50}
 table=${3:-grow}
@@ -31,20 +32,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-until=$((SECONDS + 30))
-until [ -s "$work/display" ]; do
-    [ "$SECONDS" -lt "$until" ] || { echo "SKIP games memory: Xvfb did not start"; exit 77; }
-    sleep 0.05
-done
-export DISPLAY=":$(head -n1 "$work/display")"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    [ "$SECONDS" -lt "$until" ] || { echo "SKIP games memory: openbox did not start"; exit 77; }
-    sleep 0.05
-done
+started=yes
+xvfb_start "$work" || started=no
+pids+=("$xvfb_pid")
+[ "$started" = yes ] || { echo "SKIP games memory: Xvfb did not start"; exit 77; }
+openbox_start "$work" || started=no
+pids+=("$openbox_pid")
+[ "$started" = yes ] || { echo "SKIP games memory: openbox did not start"; exit 77; }
 
 folder=$work/game
 cp -r "$build/game" "$folder"

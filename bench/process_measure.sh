@@ -43,6 +43,7 @@
 # environment: ZELMORA_IDLE_SECONDS (20), ZELMORA_CPU_ROUNDS (3), ZELMORA_SHORT_STARTS (5),
 #   ZELMORA_TICK_SECONDS (60)
 set -euo pipefail
+source "$(dirname "$0")/x_tools.sh"
 
 build=${1:?usage: process_measure.sh BUILD_DIR [OTHER_BUILD_DIR]}
 builds=("$build")
@@ -139,23 +140,13 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "n/a" || b == "n/a" || b <= 
 hz=$(getconf CLK_TCK)
 
 start_display() {
-    : >"$work/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
+    local started=yes
+    xvfb_start "$work" || started=no
     pids+=("$xvfb_pid")
-    local until=$((SECONDS + 20))
-    until [ -s "$work/display" ]; do
-        [ "$SECONDS" -lt "$until" ] || { echo "SKIP process measurements: Xvfb did not start"; return 1; }
-        sleep 0.05
-    done
-    DISPLAY=":$(head -n1 "$work/display")"
-    export DISPLAY
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    pids+=($!)
-    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-        [ "$SECONDS" -lt "$until" ] || { echo "SKIP process measurements: openbox did not start"; return 1; }
-        sleep 0.05
-    done
+    [ "$started" = yes ] || { echo "SKIP process measurements: Xvfb did not start"; return 1; }
+    openbox_start "$work" || started=no
+    pids+=("$openbox_pid")
+    [ "$started" = yes ] || { echo "SKIP process measurements: openbox did not start"; return 1; }
 }
 
 # launch KIND BUILD [ARGS...]: starts a program in a fresh copy of BUILD's program folder and
@@ -435,15 +426,6 @@ measure_process() {
     if [ -n "$with_raw" ]; then measure_traffic; fi
 }
 
-# A free display number for xtrace's display in front of the X server.
-fake_display() {
-    local n
-    for ((n = 70; n < 400; n++)); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { echo "$n"; return 0; }
-    done
-    return 1
-}
-
 # traffic_case NAME KIND BUILD FROM_MS TO_MS KEYS [ARGS...]: one start with the program behind
 # xtrace (its requests) and strace (its writes to the socket, counted in the kernel's filter), the
 # stretch from FROM_MS to TO_MS after its paint read from both; a row of the traffic table.
@@ -451,7 +433,7 @@ traffic_case() {
     local name=$1 kind=$2 from=$3 a=$4 b=$5 keys=$6
     shift 6
     local n i tracer program
-    n=$(fake_display) || { echo "$name: no free display number for xtrace"; return 0; }
+    n=$(xtrace_display) || { echo "$name: no free display number for xtrace"; return 0; }
     wrap=(xtrace -d "$DISPLAY" -D ":$n" -n --timestamps -o "$work/xt-$name" --
         strace --seccomp-bpf -f -qq -s 0 -e trace=writev,sendmsg -ttt -o "$work/st-$name")
     launch "$kind" "$from" "$@" || { wrap=(); return 1; }
@@ -470,10 +452,7 @@ traffic_case() {
         sleep 0.05
     done
     stop_game
-    # xtrace leaves its display's socket file when killed; removed unless a server listens there.
-    if command -v ss >/dev/null && ! ss -xl 2>/dev/null | grep -q "/tmp/.X11-unix/X$n "; then
-        rm -f "/tmp/.X11-unix/X$n"
-    fi
+    xtrace_socket_gone "$n"
     traffic_row "$name" $((t_paint + a)) $((t_paint + b))
 }
 
@@ -484,22 +463,14 @@ traffic_case() {
 traffic_row() {
     local name=$1 a=$2 b=$3 puts writes
     [ -s "$work/xt-$name" ] && [ -s "$work/st-$name" ] || { printf '%-44s  no trace\n' "$name"; return 0; }
-    puts=$(awk -v a="$a" -v b="$b" '
+    puts=$(put_pixels "$work/xt-$name" | awk -v a="$a" -v b="$b" '
         function burst() { if (px > 8000) { landings++; lpx += px; lputs += bp } px = bp = 0 }
-        /Request\(/ && $2 ~ /:<:/ && $1 * 1000 >= a && $1 * 1000 < b {
+        $1 * 1000 >= a && $1 * 1000 < b {
             if ($1 - last > 0.005) burst()
             last = $1
-            if ($0 ~ / PutImage /) {
-                w = h = 0
-                for (i = 3; i <= NF; i++) {
-                    split($i, kv, "=")
-                    if (kv[1] == "width") w = kv[2]
-                    if (kv[1] == "height") h = kv[2]
-                }
-                n++; pixels += w * h; px += w * h; bp++
-            }
+            if ($2 > 0) { n++; pixels += $2; px += $2; bp++ }
         }
-        END { burst(); printf "%d %d %d %d %d", n, pixels, landings, lpx, lputs }' "$work/xt-$name")
+        END { burst(); printf "%d %d %d %d %d", n, pixels, landings, lpx, lputs }')
     writes=$(awk -v a="$a" -v b="$b" '
         function burst() { if (by > 30000) { landings++; lby += by; lw += bw } by = bw = 0 }
         /writev\(|sendmsg\(/ && $2 * 1000 >= a && $2 * 1000 < b {

@@ -14,41 +14,25 @@ probe=${2:?usage: raw_floor_check.sh RAW_FLOOR PAINT_PROBE}
 for tool in Xvfb xtrace strace xdotool; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing (scripts/setup.sh installs it)"; exit 77; }
 done
+source "$(dirname "$0")/x_tools.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/raw-floor-check.XXXXXX")
 fake=
 xvfb_pid=
 tracer_pid=
-# The socket file xtrace leaves when it is killed, unless a server listens there now.
-remove_fake_socket() {
-    [ -n "$fake" ] && command -v ss >/dev/null || return 0
-    if ss -xl 2>/dev/null | grep -q "/tmp/.X11-unix/X$fake "; then return 0; fi
-    rm -f "/tmp/.X11-unix/X$fake"
-}
 cleanup() {
     if [ -n "$tracer_pid" ]; then kill "$tracer_pid" 2>/dev/null || true; fi
-    remove_fake_socket
+    xtrace_socket_gone "$fake"
     if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
     wait 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for ((i = 0; i < 400; i++)); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+xvfb_start "$work" || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 # xtrace connects through the socket file (not the abstract socket Xvfb also listens on).
 [ -S "/tmp/.X11-unix/X${DISPLAY#:}" ] || { echo "SKIP: no socket file for $DISPLAY"; exit 77; }
-
-for ((n = 70; n < 400; n++)); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then fake=$n && break; fi
-done
-[ -n "$fake" ] || { echo "SKIP: no free display number for xtrace"; exit 77; }
+fake=$(xtrace_display) || { echo "SKIP: no free display number for xtrace"; exit 77; }
 
 failures=0
 fail() {
@@ -78,7 +62,7 @@ for entry in "${cases[@]}"; do
     kill "$tracer_pid" 2>/dev/null || true
     wait "$tracer_pid" 2>/dev/null || true
     tracer_pid=
-    remove_fake_socket
+    xtrace_socket_gone "$fake"
 
     if grep -q -E 'Request\([0-9]+\): (CopyArea|CreatePixmap|CopyPlane) ' "$xt"; then
         fail "$name: copies on the server: $(grep -c -E 'CopyArea|CreatePixmap|CopyPlane' "$xt") requests"
@@ -86,22 +70,14 @@ for entry in "${cases[@]}"; do
     # Bursts of requests (a gap over 5 ms ends one) after the whole window's at the exposure and
     # before the next (level 10's well is full after 12 landings and starts over): images,
     # pixels and the largest image's pixels of each.
-    awk '
+    put_pixels "$xt" | awk '
         function burst() { if (n) print images, pixels, largest; n = images = pixels = largest = 0 }
-        /Request\(/ && $2 ~ /:<:/ {
+        {
             if ($1 - last > 0.005) burst()
             last = $1; n++
-            if ($0 ~ / PutImage /) {
-                w = h = 0
-                for (i = 3; i <= NF; i++) {
-                    split($i, kv, "=")
-                    if (kv[1] == "width") w = kv[2]
-                    if (kv[1] == "height") h = kv[2]
-                }
-                images++; pixels += w * h; if (w * h > largest) largest = w * h
-            }
+            if ($2 > 0) { images++; pixels += $2; if ($2 > largest) largest = $2 }
         }
-        END { burst() }' "$xt" | awk 'seen && $2 > 200000 { exit } seen && $2 > 0 { print } $2 > 200000 { seen = 1 }' >"$work/$name.bursts"
+        END { burst() }' | awk 'seen && $2 > 200000 { exit } seen && $2 > 0 { print } $2 > 200000 { seen = 1 }' >"$work/$name.bursts"
     landings=$(awk '$2 > 8000' "$work/$name.bursts" | wc -l)
     ticks=$(awk '$2 <= 8000' "$work/$name.bursts" | wc -l)
     [ "$landings" -ge 3 ] || fail "$name: $landings landings seen in two seconds"
